@@ -112,6 +112,11 @@ int HeadlessPendingKeys();
 Cell HeadlessCell(int row, int col);
 std::string HeadlessRowText(int row);             // the row's characters as UTF-8, wide tails skipped
 int HeadlessBeeps();
+int HeadlessLastBeepFrequency();                  // of the latest DosBeep, 0 before any
+// KbdFlushBuffer keeps the queued keys on this backend (they stand for keys typed later); this
+// counts the flushes instead.
+int HeadlessFlushCount();
+void HeadlessSetColourBits(int bits);             // 1: a monochrome-class screen for VioGetMode
 
 // ---- text helpers ---------------------------------------------------------------------------
 char32_t Cp437ToUnicode(uint8_t c);

@@ -1,0 +1,50 @@
+// The keyboard services on either backend. The headless backend answers from the packets a test
+// queued; a waiting read that finds none answers kRcInputExhausted so a test never hangs.
+#include "platform/console.h"
+#include "platform/console_state.h"
+#include "platform/terminal_backend.h"
+
+namespace host {
+
+namespace {
+bool OnTerminal() { return consoleState.open && consoleState.backend == Backend::Terminal; }
+}  // namespace
+
+int KbdCharIn(KbdKeyInfo& key, int waitFlag) {
+    if (OnTerminal()) return terminal::CharIn(key, waitFlag);
+    if (consoleState.keys.empty()) {
+        key = KbdKeyInfo{};
+        key.fsState = consoleState.shiftState;
+        return waitFlag == kKbdWait ? kRcInputExhausted : 0;
+    }
+    key = consoleState.keys.front();
+    consoleState.keys.pop_front();
+    consoleState.shiftState = key.fsState;
+    return 0;
+}
+
+uint16_t KbdShiftState() {
+    if (OnTerminal()) return terminal::ShiftState();
+    return consoleState.shiftState;
+}
+
+// Keys a test queued stand for keys typed after the flush, so the headless flush only counts.
+void KbdFlushBuffer() {
+    if (OnTerminal()) {
+        terminal::FlushInput();
+        return;
+    }
+    ++consoleState.flushes;
+}
+
+int KbdSaveStatus() { return OnTerminal() ? terminal::SaveModes() : 0; }
+int KbdSetBinaryMode() { return OnTerminal() ? terminal::SetRawMode() : 0; }
+int KbdRestoreStatus() { return OnTerminal() ? terminal::RestoreModes() : 0; }
+
+void DosBeep(int frequency, int milliseconds) {
+    ++consoleState.beeps;
+    consoleState.lastBeepFrequency = frequency;
+    if (OnTerminal()) terminal::Beep(frequency, milliseconds);
+}
+
+}  // namespace host

@@ -69,6 +69,9 @@ struct FileStatus3 {
     uint64_t cbFile = 0;       // size in bytes
     uint64_t cbFileAlloc = 0;  // allocated bytes (blocks x 512)
     uint32_t attrFile = 0;
+    // Host extension: the name is a symbolic link (the fields describe what it points to, or the
+    // link itself when that is missing). Subtree walks and tree deletion must not go through it.
+    bool symlink = false;
 };
 
 // Level 1 directory-search record.
@@ -172,13 +175,12 @@ public:
 
     // Internal to the host layer.
     int Fd() const { return fd_; }
-    void Adopt(int fd, int driveIndex, uint64_t quotaLeft, bool quota);
+    // maxEnd: the file may not grow past this offset (size= emulation); UINT64_MAX for no limit.
+    void Adopt(int fd, uint64_t maxEnd);
 
 private:
     int fd_ = -1;
-    int drive_ = -1;          // drive index, for the size= emulation
-    bool quota_ = false;      // writes are limited to quotaLeft_ more bytes
-    uint64_t quotaLeft_ = 0;
+    uint64_t maxEnd_ = UINT64_MAX;
 };
 
 int DosOpen(std::string_view path, OpenMode mode, HostFile& file);

@@ -1,0 +1,138 @@
+// Names and directories: DosMove, DosDelete, DosCreateDir, DosDeleteDir.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_internal.h"
+
+namespace host {
+namespace detail {
+int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas);
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+bool SameVolume(const Resolved& a, const Resolved& b) {
+    if (a.driveIndex != b.driveIndex) return false;
+    return a.driveIndex >= 0 || a.hostRoot == b.hostRoot;
+}
+
+// rename that never replaces; file systems without the no-replace flag get a check first.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat sb;
+    if (lstat(to.c_str(), &sb) == 0) return EEXIST;
+    if (rename(from.c_str(), to.c_str()) == 0) return 0;
+    return errno;
+}
+
+}  // namespace
+
+int DosMove(std::string_view from, std::string_view to) {
+    if (int rc = FaultCheck(HostService::Move)) return rc;
+    Resolved src, dst;
+    if (int rc = Resolve(from, src)) return rc;
+    if (!src.lastExists) return ERROR_FILE_NOT_FOUND;
+    if (src.isRoot()) return ERROR_ACCESS_DENIED;
+    if (int rc = Resolve(to, dst)) return rc;
+    if (!SameVolume(src, dst)) return ERROR_NOT_SAME_DEVICE;
+    if (int rc = CheckWritable(src)) return rc;
+    if (dst.isRoot()) return ERROR_ACCESS_DENIED;
+
+    std::string name = dst.typedLast;
+    if (dst.lastExists) {
+        struct stat a, b;
+        if (lstat(src.host.c_str(), &a) != 0 || lstat(dst.host.c_str(), &b) != 0) return ERROR_ACCESS_DENIED;
+        bool sameEntry = a.st_dev == b.st_dev && a.st_ino == b.st_ino && src.parentHost == dst.parentHost &&
+                         NamesEqualNoCase(src.comps.back(), dst.comps.back());
+        if (!sameEntry) return ERROR_ACCESS_DENIED;  // never replaces another file
+        if (name == src.comps.back()) return NO_ERROR;
+        // A change of case only.
+    }
+    if (int rc = CheckNewName(dst, name)) return rc;
+    std::string target = JoinHost(dst.parentHost, name);
+    if (target.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+    int err = RenameNoReplace(src.host, target);
+    if (err == 0) return NO_ERROR;
+    if (err == EXDEV) {
+        // One drive spanning two host file systems: a file is copied and the original removed.
+        struct stat sb;
+        if (lstat(src.host.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return ERROR_NOT_SAME_DEVICE;
+        if (int rc = CopyHostFileNew(src.host, target, false)) return rc;
+        if (unlink(src.host.c_str()) != 0) {
+            int e = errno;
+            unlink(target.c_str());
+            return RcFromErrno(e);
+        }
+        return NO_ERROR;
+    }
+    if (err == EEXIST || err == ENOTEMPTY || err == EINVAL || err == EISDIR || err == ENOTDIR) return ERROR_ACCESS_DENIED;
+    return RcFromErrno(err, ErrnoUse::Name);
+}
+
+int DosDelete(std::string_view path) {
+    if (int rc = FaultCheck(HostService::Delete)) return rc;
+    Resolved r;
+    if (int rc = Resolve(path, r)) return rc;
+    if (!r.lastExists) return ERROR_FILE_NOT_FOUND;
+    if (r.isRoot()) return ERROR_ACCESS_DENIED;
+    if (int rc = CheckWritable(r)) return rc;
+    struct stat sb;
+    if (lstat(r.host.c_str(), &sb) != 0) return RcFromErrno(errno);
+    if (S_ISDIR(sb.st_mode)) return ERROR_ACCESS_DENIED;
+    // A read-only file is refused, as on the original system (the host would let its owner delete it).
+    if (!S_ISLNK(sb.st_mode) && !(sb.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+    if (unlink(r.host.c_str()) != 0) return RcFromErrno(errno);
+    return NO_ERROR;
+}
+
+int DosCreateDir(std::string_view path) {
+    if (int rc = FaultCheck(HostService::CreateDir)) return rc;
+    Resolved r;
+    if (int rc = Resolve(path, r)) return rc;
+    if (r.isRoot() || r.lastExists) return ERROR_ACCESS_DENIED;
+    std::string name = r.typedLast;
+    if (int rc = CheckNewName(r, name)) return rc;
+    std::string target = JoinHost(r.parentHost, name);
+    if (target.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+    if (mkdir(target.c_str(), 0777) != 0) {
+        if (errno == EEXIST) return ERROR_ACCESS_DENIED;
+        return RcFromErrno(errno, ErrnoUse::Path);
+    }
+    return NO_ERROR;
+}
+
+int DosDeleteDir(std::string_view path) {
+    if (int rc = FaultCheck(HostService::DeleteDir)) return rc;
+    Resolved r;
+    if (int rc = Resolve(path, r)) return rc;
+    if (!r.lastExists) return ERROR_PATH_NOT_FOUND;
+    if (r.isRoot()) return ERROR_ACCESS_DENIED;
+    if (int rc = CheckWritable(r)) return rc;
+    struct stat sb;
+    if (lstat(r.host.c_str(), &sb) != 0) return RcFromErrno(errno, ErrnoUse::Path);
+    // A link to a directory goes, never what it points to.
+    if (S_ISLNK(sb.st_mode)) return unlink(r.host.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
+    if (!S_ISDIR(sb.st_mode)) return ERROR_PATH_NOT_FOUND;
+    if (r.driveIndex >= 0) {
+        std::string dir;
+        for (size_t i = 0; i < r.comps.size(); ++i) {
+            if (i) dir += '\\';
+            dir += r.comps[i];
+        }
+        if (State().curDirs[r.driveIndex] == dir) return ERROR_CURRENT_DIRECTORY;
+    }
+    if (rmdir(r.host.c_str()) != 0) {
+        if (errno == ENOTEMPTY || errno == EEXIST || errno == EBUSY) return ERROR_ACCESS_DENIED;
+        return RcFromErrno(errno, ErrnoUse::Path);
+    }
+    return NO_ERROR;
+}
+
+}  // namespace host

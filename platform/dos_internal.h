@@ -1,0 +1,91 @@
+#pragma once
+// Pieces the host file services share among themselves; not for use outside platform/.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace host::detail {
+
+// ---- fault injection ----------------------------------------------------------------------------
+extern bool faultsArmed;
+int FaultCheckSlow(HostService service);
+// Answers the injected code for this call of the service, or 0. A single branch when nothing is armed.
+inline int FaultCheck(HostService service) { return faultsArmed ? FaultCheckSlow(service) : 0; }
+
+// ---- drive table and current directories -----------------------------------------------------------
+struct HostState {
+    bool initialised = false;
+    std::array<DriveInfo, 26> drives{};   // letter 0 = unmapped
+    std::array<std::string, 26> curDirs;  // per drive, stored names joined by '\', no leading '\'
+    std::vector<ShareInfo> shares;
+    int currentDrive = 2;                 // 0 = A
+    std::string initError;
+};
+HostState& State();
+// Initialises from the environment on first use.
+void EnsureInit();
+
+// ---- path resolution ---------------------------------------------------------------------------------
+struct Resolved {
+    int driveIndex = -1;           // 0 = A; -1 for a share
+    const DriveInfo* drive = nullptr;
+    std::string hostRoot;          // host root of the drive or share
+    std::string dosRoot;           // "C:\" or "\\SERVER\SHARE\"
+    std::vector<std::string> comps;  // stored names below the root (the last one as typed if missing)
+    bool lastExists = true;        // false: the last component was not found (kept as typed)
+    std::string host;              // full host path
+    std::string parentHost;        // host path of the directory holding the last component
+    std::string typedLast;         // the last component as the caller typed it (after . and ..)
+    bool isRoot() const { return comps.empty(); }
+    std::string Dos() const;       // canonical DOS path
+};
+// Resolves a DOS path. Answers 0 or 3, 15, 21, 67, 123, 206.
+int Resolve(std::string_view dosPath, Resolved& out);
+// Resolves only the drive or share of a DOS path (no component lookup): the root fields of out.
+int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest);
+// Finds name in the host directory dir: exact match first, else the first case-insensitive match in
+// byte order. Answers true and the stored name.
+bool LookupName(const std::string& dir, std::string_view name, std::string& stored);
+// Joins a host directory and a name.
+std::string JoinHost(const std::string& dir, std::string_view name);
+
+// 0 for a valid 8.3 name, else 123 or 206.
+int Check83(std::string_view name);
+// Checks that a new name may be created on the drive: 19 on "ro", 206/123 for a name that is not
+// 8.3 on "short" (stored then in upper case: name is changed in place).
+int CheckNewName(const Resolved& r, std::string& name);
+// 19 when the drive is write protected, else 0.
+int CheckWritable(const Resolved& r);
+
+// ---- attributes and dates ------------------------------------------------------------------------------
+// Fills a FileStatus3 from a host stat record and the name (for the leading-dot hidden rule) and the
+// stored DOSATTRIB (storedValid false: none). Dates use a cached local-time conversion.
+struct StatInfo {
+    uint32_t mode = 0;
+    uint64_t size = 0, blocks = 0, dev = 0, ino = 0;
+    int64_t atime = 0, mtime = 0;
+    int64_t btime = -1;  // -1: the file system does not know the birth time
+    bool symlink = false;
+};
+void FillStatus(const StatInfo& si, std::string_view name, bool storedValid, uint32_t stored,
+                FileStatus3& out);
+// Stats a host path following links; a broken link is reported as the link itself. Answers 0 or errno.
+// maybeLink false: the caller knows the name is no symbolic link (one system call instead of two).
+int StatHost(int dirfd, const char* path, StatInfo& si, bool maybeLink = true);
+// Reads user.DOSATTRIB of a host path (fd >= 0: of the open file). false when absent or unreadable.
+bool ReadStoredAttrib(const char* hostPath, uint32_t& stored);
+bool ReadStoredAttribFd(int fd, uint32_t& stored);
+// The attribute word of a host file, the stored record included.
+int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus3& info);
+// The FEA2LIST size of a host file's user extended attributes (4 for none).
+uint32_t EaListSize(const char* hostPath);
+
+// ---- volume usage for the size= emulation -------------------------------------------------------------
+uint64_t TreeUsage(const std::string& hostRoot);
+inline uint64_t RoundUp512(uint64_t n) { return (n + 511) / 512 * 512; }
+
+}  // namespace host::detail

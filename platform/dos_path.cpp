@@ -1,0 +1,202 @@
+// DOS paths to host paths: drives, shares, per-drive current directories, "." and "..", and name
+// lookup without regard to case.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_internal.h"
+
+namespace host {
+namespace detail {
+
+
+std::string JoinHost(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (out.empty() || out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+std::string Resolved::Dos() const {
+    std::string out = dosRoot;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (i) out += '\\';
+        out += comps[i];
+    }
+    return out;
+}
+
+bool LookupName(const std::string& dir, std::string_view name, std::string& stored) {
+    struct stat st;
+    std::string exact = JoinHost(dir, name);
+    if (fstatat(AT_FDCWD, exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        stored.assign(name);
+        return true;
+    }
+    if (errno != ENOENT) return false;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (dirent* e = readdir(d)) {
+        std::string_view n = e->d_name;
+        if (n == "." || n == ".." || n.find('\\') != std::string_view::npos) continue;
+        if (!NamesEqualNoCase(n, name)) continue;
+        if (!found || n < std::string_view(stored)) stored.assign(n);
+        found = true;
+    }
+    closedir(d);
+    return found;
+}
+
+int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
+    EnsureInit();
+    HostState& st = State();
+    std::string p(dosPath);
+    for (char& c : p) if (c == '/') c = '\\';
+    out = Resolved{};
+    if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
+        size_t serverEnd = p.find('\\', 2);
+        size_t shareEnd = serverEnd == std::string::npos ? std::string::npos : p.find('\\', serverEnd + 1);
+        std::string prefix = p.substr(0, shareEnd);
+        for (const ShareInfo& s : st.shares) {
+            if (!NamesEqualNoCase(s.prefix, prefix)) continue;
+            out.hostRoot = s.hostRoot;
+            out.dosRoot = s.prefix + "\\";
+            rest = shareEnd == std::string::npos ? std::string{} : p.substr(shareEnd);
+            return NO_ERROR;
+        }
+        return ERROR_BAD_NET_NAME;
+    }
+    int drive = st.currentDrive;
+    if (p.size() >= 2 && p[1] == ':') {
+        char letter = p[0];
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+        if (letter < 'A' || letter > 'Z') return ERROR_INVALID_DRIVE;
+        drive = letter - 'A';
+        p.erase(0, 2);
+    }
+    const DriveInfo& d = st.drives[drive];
+    if (!d.letter) return ERROR_INVALID_DRIVE;
+    out.driveIndex = drive;
+    out.drive = &d;
+    out.hostRoot = d.hostRoot;
+    out.dosRoot = std::string(1, d.letter) + ":\\";
+    if (!p.empty() && p[0] == '\\') {
+        rest = p;
+    } else {
+        rest = "\\" + st.curDirs[drive];
+        if (!p.empty()) rest += "\\" + p;
+    }
+    if (d.removable) {
+        struct stat sb;
+        if (stat(d.hostRoot.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return ERROR_NOT_READY;
+    }
+    return NO_ERROR;
+}
+
+int Resolve(std::string_view dosPath, Resolved& out) {
+    std::string rest;
+    int rc = ResolveRoot(dosPath, out, rest);
+    if (rc) return rc;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        size_t at = rest.find('\\', start);
+        if (at == std::string::npos) at = rest.size();
+        std::string_view c(rest.data() + start, at - start);
+        if (c.empty() || c == ".") {
+        } else if (c == "..") {
+            if (!out.comps.empty()) out.comps.pop_back();  // ".." above a root is the root
+        } else {
+            if (c.size() > 255) return ERROR_FILENAME_EXCED_RANGE;
+            out.comps.emplace_back(c);
+        }
+        start = at + 1;
+    }
+    if (!out.comps.empty()) out.typedLast = out.comps.back();
+
+    size_t total = out.hostRoot.size();
+    for (const std::string& c : out.comps) total += c.size() + 1;
+    if (total > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+
+    std::string full = out.hostRoot;
+    for (const std::string& c : out.comps) full = JoinHost(full, c);
+    struct stat sb;
+    if (lstat(full.c_str(), &sb) == 0) {
+        out.host = std::move(full);
+    } else {
+        int err = errno;
+        if (err != ENOENT && err != ENOTDIR) {
+            if (err == ELOOP) return ERROR_PATH_NOT_FOUND;
+            return RcFromErrno(err, ErrnoUse::Path);
+        }
+        if (out.comps.empty()) return out.drive && out.drive->removable ? ERROR_NOT_READY : ERROR_PATH_NOT_FOUND;
+        std::string dir = out.hostRoot;
+        for (size_t i = 0; i < out.comps.size(); ++i) {
+            std::string stored;
+            if (LookupName(dir, out.comps[i], stored)) {
+                out.comps[i] = stored;
+                dir = JoinHost(dir, stored);
+            } else if (i + 1 == out.comps.size()) {
+                if (errno == ENOTDIR) return ERROR_PATH_NOT_FOUND;
+                out.lastExists = false;
+                dir = JoinHost(dir, out.comps[i]);
+            } else {
+                return ERROR_PATH_NOT_FOUND;
+            }
+        }
+        out.host = std::move(dir);
+    }
+    if (out.comps.empty()) {
+        out.parentHost = out.hostRoot;
+    } else {
+        size_t slash = out.host.rfind('/');
+        out.parentHost = slash == 0 ? std::string("/") : out.host.substr(0, slash);
+    }
+    return NO_ERROR;
+}
+
+int CheckWritable(const Resolved& r) {
+    return (r.drive && r.drive->readOnly) ? ERROR_WRITE_PROTECT : NO_ERROR;
+}
+
+int CheckNewName(const Resolved& r, std::string& name) {
+    if (int rc = CheckWritable(r)) return rc;
+    if (r.drive && r.drive->shortNames) {
+        if (int rc = Check83(name)) return rc;
+        for (char& c : name)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    return NO_ERROR;
+}
+
+}  // namespace detail
+
+int DosPathToHost(std::string_view dosPath, std::string& hostPath) {
+    detail::Resolved r;
+    int rc = detail::Resolve(dosPath, r);
+    if (rc == 0) hostPath = r.host;
+    return rc;
+}
+
+int DosPathToHostEx(std::string_view dosPath, std::string& hostPath, std::string& canonicalDos) {
+    detail::Resolved r;
+    int rc = detail::Resolve(dosPath, r);
+    if (rc == 0) {
+        hostPath = r.host;
+        canonicalDos = r.Dos();
+    }
+    return rc;
+}
+
+char DosPathDrive(std::string_view dosPath) {
+    detail::Resolved r;
+    std::string rest;
+    int rc = detail::ResolveRoot(dosPath, r, rest);
+    if ((rc == 0 || rc == ERROR_NOT_READY) && r.driveIndex >= 0) return static_cast<char>('A' + r.driveIndex);
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,178 @@
+// Path information: DosQueryPathInfo, DosSetPathInfo, DosSetFileMode, DosQueryEASize.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+
+#include "platform/dos_internal.h"
+
+namespace host {
+namespace {
+
+using namespace detail;
+
+constexpr uint32_t kStoredBits = FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED;
+
+std::string LastName(const Resolved& r) { return r.comps.empty() ? std::string{} : r.comps.back(); }
+
+// Puts the attribute word on a host file: read-only through the mode bits, the rest through the stored
+// record, which is written only when it changes. The write bit is given back before the record is
+// written and taken away after it, because a read-only file takes no attribute writes.
+int SetAttributes(const std::string& host, uint32_t attr) {
+    struct stat sb;
+    if (stat(host.c_str(), &sb) != 0) return RcFromErrno(errno);
+    bool dir = S_ISDIR(sb.st_mode);
+    bool wantRo = attr & FILE_READONLY;
+    bool haveRo = !(sb.st_mode & S_IWUSR);
+    if (!wantRo && haveRo && chmod(host.c_str(), (sb.st_mode & 07777) | S_IWUSR) != 0) return RcFromErrno(errno);
+
+    uint32_t stored = 0;
+    bool valid = ReadStoredAttrib(host.c_str(), stored);
+    uint32_t have = valid ? stored & kStoredBits : (dir ? 0 : FILE_ARCHIVED);
+    uint32_t want = attr & kStoredBits;
+    if (want != have) {
+        std::string text = FormatDosAttrib(want | (attr & FILE_READONLY) | (dir ? FILE_DIRECTORY : 0));
+        if (setxattr(host.c_str(), "user.DOSATTRIB", text.data(), text.size(), 0) != 0) {
+            int err = errno;
+            return err == ENOSPC || err == EDQUOT ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
+        }
+    }
+    if (wantRo && !haveRo && chmod(host.c_str(), (sb.st_mode & 07777) & ~0222u) != 0) return RcFromErrno(errno);
+    return NO_ERROR;
+}
+
+int ResolveExisting(std::string_view path, Resolved& r) {
+    if (int rc = Resolve(path, r)) return rc;
+    return r.lastExists ? NO_ERROR : ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace
+
+int DosQueryPathInfo(std::string_view path, FileStatus3& info) {
+    if (int rc = FaultCheck(HostService::QueryPathInfo)) return rc;
+    Resolved r;
+    if (int rc = ResolveExisting(path, r)) return rc;
+    return QueryHostInfo(r.host, LastName(r), info);
+}
+
+int DosSetPathInfo(std::string_view path, const FileStatus3& info) {
+    if (int rc = FaultCheck(HostService::SetPathInfo)) return rc;
+    Resolved r;
+    if (int rc = ResolveExisting(path, r)) return rc;
+    if (int rc = CheckWritable(r)) return rc;
+    struct timespec ts[2];
+    ts[0].tv_nsec = ts[1].tv_nsec = UTIME_OMIT;
+    auto setStamp = [](uint16_t date, uint16_t time, struct timespec& out) {
+        if (date == 0 && time == 0) return true;
+        int64_t t = PackedToHostTime(date, time);
+        if (t < 0) return false;
+        out.tv_sec = static_cast<time_t>(t);
+        out.tv_nsec = 0;
+        return true;
+    };
+    if (!setStamp(info.fdateLastAccess, info.ftimeLastAccess, ts[0]) ||
+        !setStamp(info.fdateLastWrite, info.ftimeLastWrite, ts[1]))
+        return ERROR_INVALID_PARAMETER;
+    // A stamp that already holds the packed value is left alone, so that rewriting the attributes with
+    // the record just read does not round the file's time to two seconds.
+    FileStatus3 now;
+    if (QueryHostInfo(r.host, LastName(r), now) == 0) {
+        if (now.fdateLastAccess == info.fdateLastAccess && now.ftimeLastAccess == info.ftimeLastAccess)
+            ts[0].tv_nsec = UTIME_OMIT;
+        if (now.fdateLastWrite == info.fdateLastWrite && now.ftimeLastWrite == info.ftimeLastWrite)
+            ts[1].tv_nsec = UTIME_OMIT;
+    }
+    // Attributes first: a file made read-only keeps taking time stamps, the other way round may not.
+    if (int rc = SetAttributes(r.host, info.attrFile)) return rc;
+    if ((ts[0].tv_nsec != UTIME_OMIT || ts[1].tv_nsec != UTIME_OMIT) &&
+        utimensat(AT_FDCWD, r.host.c_str(), ts, 0) != 0)
+        return RcFromErrno(errno);
+    return NO_ERROR;
+}
+
+int DosSetFileMode(std::string_view path, uint32_t attributes) {
+    if (int rc = FaultCheck(HostService::SetFileMode)) return rc;
+    Resolved r;
+    if (int rc = ResolveExisting(path, r)) return rc;
+    if (int rc = CheckWritable(r)) return rc;
+    return SetAttributes(r.host, attributes);
+}
+
+int DosQueryEASize(std::string_view path, uint32_t& cbList) {
+    Resolved r;
+    if (int rc = ResolveExisting(path, r)) return rc;
+    cbList = EaListSize(r.host.c_str());
+    return NO_ERROR;
+}
+
+int DosGetEA(std::string_view path, std::string_view name, std::string& value, bool* found) {
+    value.clear();
+    if (found) *found = false;
+    if (int rc = FaultCheck(HostService::GetEA)) return rc;
+    if (name.empty()) return ERROR_INVALID_PARAMETER;
+    Resolved r;
+    if (int rc = ResolveExisting(path, r)) return rc;
+    std::string key = "user." + std::string(name);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ssize_t n = getxattr(r.host.c_str(), key.c_str(), nullptr, 0);
+        if (n < 0) {
+            if (errno == ENODATA || errno == ENOTSUP) return NO_ERROR;
+            return RcFromErrno(errno);
+        }
+        value.resize(static_cast<size_t>(n));
+        ssize_t got = getxattr(r.host.c_str(), key.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<size_t>(got));
+            if (found) *found = true;
+            return NO_ERROR;
+        }
+        if (errno != ERANGE) return RcFromErrno(errno);
+    }
+    value.clear();
+    return ERROR_GEN_FAILURE;
+}
+
+int DosSetEA(std::string_view path, std::string_view name, std::string_view value) {
+    if (int rc = FaultCheck(HostService::SetEA)) return rc;
+    if (name.empty()) return ERROR_INVALID_PARAMETER;
+    Resolved r;
+    if (int rc = ResolveExisting(path, r)) return rc;
+    if (int rc = CheckWritable(r)) return rc;
+    std::string key = "user." + std::string(name);
+    if (value.empty()) {
+        if (removexattr(r.host.c_str(), key.c_str()) != 0 && errno != ENODATA && errno != ENOTSUP)
+            return RcFromErrno(errno);
+        return NO_ERROR;
+    }
+    if (setxattr(r.host.c_str(), key.c_str(), value.data(), value.size(), 0) != 0) {
+        if (errno == ENOTSUP) return ERROR_EAS_NOT_SUPPORTED;
+        return RcFromErrno(errno);
+    }
+    return NO_ERROR;
+}
+
+int DosDeleteEA(std::string_view path, std::string_view name) { return DosSetEA(path, name, {}); }
+
+int DosListEAs(std::string_view path, std::vector<EaEntry>& eas) {
+    eas.clear();
+    Resolved r;
+    if (int rc = ResolveExisting(path, r)) return rc;
+    ssize_t n = listxattr(r.host.c_str(), nullptr, 0);
+    if (n <= 0) return (n < 0 && errno != ENOTSUP) ? RcFromErrno(errno) : NO_ERROR;
+    std::string names(static_cast<size_t>(n) + 256, '\0');
+    n = listxattr(r.host.c_str(), names.data(), names.size());
+    if (n < 0) return RcFromErrno(errno);
+    for (size_t i = 0; i < static_cast<size_t>(n);) {
+        std::string full(names.data() + i);
+        i += full.size() + 1;
+        if (full.compare(0, 5, "user.") != 0 || full == "user.DOSATTRIB") continue;
+        EaEntry e;
+        e.name = full.substr(5);
+        bool found = false;
+        if (DosGetEA(path, e.name, e.value, &found) == 0 && found) eas.push_back(std::move(e));
+    }
+    return NO_ERROR;
+}
+
+}  // namespace host

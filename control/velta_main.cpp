@@ -1,1 +1,3 @@
-int main(int argc, char** argv) { return 0; }
+#include "control/startup.h"
+
+int main(int argc, char** argv) { return StartUp(argc, argv); }

@@ -1,0 +1,176 @@
+#include "control/command_line.h"
+
+#include <cstdio>
+
+#include "control/control_state.h"
+#include "control/exit_actions.h"
+#include "control/startup_pending.h"
+#include "settings/settings_block.h"
+#include "sort/sort_state.h"
+
+const std::array<const char*, 20> kUsageText = {
+    "VELTA 1.13",
+    "A file manager for the text console: build a list of files, mark them,",
+    "then copy, move, erase, rename or run commands on every marked file.",
+    "",
+    "Usage:    VELTA [[path] [@listname] [option]]",
+    "          Hard Profiling: VLPRO profile_name",
+    "          Dynamic Profiling: (in CONFIG.SY: SET VL_PRO=D:\\PATH\\profile_name)",
+    "",
+    "path:     Any filename like  C: D:\\subdir file*.exe ",
+    "listname: preceded with '@' this uses the filename as a list of files",
+    "option:   /D /T /Sxyxy..",
+    "          /D - don't use subtree search",
+    "          /T - check subtrees",
+    "          /S - sort, x is field to sort, y is direction",
+    "              x = F-filename, E-extension, P-path, S-size, D-date, A-Archive",
+    "              y = A-Ascending, D-Descending",
+    "options may be upper or lower case",
+    "more than one listname, pathname, or /D/T option may be specified",
+    "example: VELTA @list1 /d c: /t e: /SFA",
+    "   reads list1, files in C: root, all files in E:, sorts by name ascending.",
+};
+
+namespace {
+
+constexpr std::string_view kUserProf = "/USERPROF=";
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+bool BeginsWithUserProf(std::string_view arg) {
+    return arg.size() >= kUserProf.size() && Upper(arg.substr(0, kUserProf.size())) == kUserProf;
+}
+
+std::string Line(const char* format, const std::string& arg) {
+    char buf[kProfilePathMax + 200];
+    std::snprintf(buf, sizeof buf, format, arg.c_str());
+    return buf;
+}
+
+}  // namespace
+
+CommandLineResult ExamineCommandLine(const std::vector<std::string>& args, int startSubtree) {
+    CommandLineResult r;
+    r.subtreeFlag = startSubtree;
+    if (args.empty()) return r;
+
+    bool usage = false;
+    bool subtreeFixed = false;
+    bool tooLong = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string arg = Upper(args[i]);
+        if (arg.empty()) {
+            // An empty argument names nothing.
+        } else if (arg[0] != '/') {
+            // A double quote would end the token early and let the rest read as options or paths.
+            if (arg.find('"') != std::string::npos) {
+                r.messages += Line("Invalid path %s\n", arg);
+                usage = true;
+            } else {
+                r.listSpec += '"' + arg + '"';
+            }
+        } else if (arg.size() >= 2 && (arg[1] == 'D' || arg[1] == 'T')) {
+            // The first /D or /T fixes the default for the run; every one still reaches the loader.
+            if (!subtreeFixed) {
+                r.subtreeFlag = arg[1] == 'T' ? 1 : 0;
+                subtreeFixed = true;
+            }
+            r.listSpec += arg;
+        } else if (arg.size() >= 2 && arg[1] == 'S') {
+            if (arg.size() - 2 > kSortSpecMax) {
+                r.messages += Line("Sort option too long (at most 15 letters): %s\n", arg);
+                usage = true;
+            } else {
+                r.sortSpecGiven = true;
+                r.sortSpec = arg.substr(2);
+                r.listSpec += arg;
+            }
+        } else if (BeginsWithUserProf(arg)) {
+            // Taken at start when it is the first argument (keeping its case); ignored elsewhere.
+            if (i == 0 && arg.size() - kUserProf.size() > kProfilePathMax) {
+                r.messages += "Profile name too long\n";
+                usage = true;
+            }
+        } else if (arg == "/PROFILE") {
+            // The profile and the target are the two arguments after the option, nothing else.
+            if (i == 0 && args.size() == 3) {
+                r.action = CommandLineAction::HardProfile;
+                r.hardProfile = args[1];
+                r.hardTarget = args[2];
+                return r;
+            }
+            r.messages += "to /PROFILE you must specify a profile name, and an VELTA tempfile name!!\n";
+            usage = true;
+        } else {
+            r.messages += Line("Invalid option %s\n", arg);
+            usage = true;
+        }
+        r.listSpec += ' ';
+        if (r.listSpec.size() > kListSpecMax) tooLong = true;
+    }
+    if (tooLong) {
+        r.messages += "Too many paths and options: the command line may name at most 249 characters of them\n";
+        usage = true;
+    }
+    if (usage) {
+        r.action = CommandLineAction::UsageError;
+    } else if (args[0] == "?") {
+        r.action = CommandLineAction::ShowUsage;
+    }
+    if (r.action != CommandLineAction::Run) r.listSpec.clear();
+    return r;
+}
+
+const char* UserProfileArgument(int argc, char** argv) {
+    if (argc < 2 || !BeginsWithUserProf(argv[1])) return nullptr;
+    return argv[1] + kUserProf.size();
+}
+
+void ShowUsageAndExit(const std::string& messages, int status) {
+    std::fputs(messages.c_str(), stdout);
+    for (const char* line : kUsageText) std::printf("%s\n", line);
+    std::fflush(stdout);
+    exitState.fatalExit = true;
+    ExitProgram(status);
+}
+
+namespace {
+CommandLineResult Examine(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ExamineCommandLine(args, controlState.subtreeFlag);
+}
+}  // namespace
+
+void CheckCommandLine(int argc, char** argv) {
+    CommandLineResult r = Examine(argc, argv);
+    if (r.action == CommandLineAction::ShowUsage) ShowUsageAndExit(r.messages, 0);
+    if (r.action == CommandLineAction::UsageError) ShowUsageAndExit(r.messages, 1);
+}
+
+void ParseCommandLine(int argc, char** argv, std::string& listSpec) {
+    controlState.subtreeFlag = OptionIs(Opt::STARTUP, 'T') ? 1 : 0;
+    SetCurrentSortSpec(StringOption(StrOpt::DEFAULTSORT));
+    listSpec.clear();
+
+    CommandLineResult r = Examine(argc, argv);
+    switch (r.action) {
+    case CommandLineAction::ShowUsage: ShowUsageAndExit(r.messages, 0);
+    case CommandLineAction::UsageError: ShowUsageAndExit(r.messages, 1);
+    case CommandLineAction::HardProfile: {
+        int status = RunHardProfiling(r.hardProfile, r.hardTarget);
+        std::fflush(stdout);
+        exitState.fatalExit = true;
+        ExitProgram(status);
+    }
+    case CommandLineAction::Run: break;
+    }
+    controlState.subtreeFlag = r.subtreeFlag;
+    if (r.sortSpecGiven) SetCurrentSortSpec(r.sortSpec);
+    listSpec = r.listSpec;
+}

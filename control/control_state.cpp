@@ -1,0 +1,5 @@
+#include "control/control_state.h"
+
+ControlState controlState;
+
+void ResetControlState() { controlState = ControlState{}; }

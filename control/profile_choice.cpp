@@ -1,0 +1,40 @@
+#include "control/profile_choice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <string>
+
+#include "control/command_line.h"
+#include "control/control_state.h"
+#include "platform/program_dir.h"
+
+ProfileChoice ChooseProfile(const char* userProf, const char* vlPro, const std::string& defaultName) {
+    if (userProf) return {true, userProf};
+    if (vlPro) return {true, vlPro};
+    if (!defaultName.empty()) {
+        if (std::FILE* f = std::fopen(defaultName.c_str(), "r")) {
+            std::fclose(f);
+            return {true, defaultName};
+        }
+    }
+    return {};
+}
+
+std::string DefaultProfileName() {
+    std::string name = host::ProgramDirectory();
+    if (name.empty()) return {};
+    name += "VLDFLT.PRO";
+    if (name.size() > kProfilePathMax) return {};
+    return name;
+}
+
+void ChooseStartProfile(int argc, char** argv) {
+    const char* vlPro = std::getenv("VL_PRO");
+    std::string vlProText;
+    if (vlPro) vlProText.assign(vlPro, std::min<size_t>(std::char_traits<char>::length(vlPro), kProfilePathMax));
+    ProfileChoice c = ChooseProfile(UserProfileArgument(argc, argv), vlPro ? vlProText.c_str() : nullptr,
+                                    DefaultProfileName());
+    controlState.profileChosen = c.chosen;
+    controlState.profilePath = c.path;
+}

@@ -1,0 +1,170 @@
+#include "sort/sort_keys.h"
+
+#include <cstring>
+
+#include "filelist/file_list.h"
+#include "sort/sort_state.h"
+#include "sort/sort_text_key.h"
+
+const std::array<SortKeyInfo, kSortKeyCount> kSortKeyTable = {{
+    {"Fullname", 'F', CompareFullname},
+    {"Name", 'N', CompareName},
+    {"Extension", 'E', CompareExtension},
+    {"Path", 'P', ComparePath},
+    {"Size", 'S', CompareSize},
+    {"Marked", 'M', CompareMarked},
+    {"Attribute", 'A', CompareAttribute},
+    {"Date", 'D', CompareDate},
+    {"Created", 'C', CompareCreated},
+    {"LastRead", 'L', CompareLastRead},
+    {"Tree", 'T', CompareTree},
+    {"Unsort", 'U', CompareUnsort},
+}};
+
+int SortKeyFromLetter(char c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (int k = 0; k < kSortKeyCount; ++k)
+        if (kSortKeyTable[k].letter == c) return k;
+    return -1;
+}
+
+TextKey MakeTextKey(SortKey key, uint32_t i) {
+    TextKey k;
+    switch (key) {
+    case SortKey::Name: {
+        // The base name and its first dot: the extension is ignored, "." counts as itself and the
+        // end of a base name without a dot is smaller than any character.
+        const char* name = Name(static_cast<int>(i));
+        const char* dot = std::strchr(name, '.');
+        k.text = name;
+        k.length = dot ? static_cast<size_t>(dot - name) + 1 : std::strlen(name);
+        k.upper = true;
+        break;
+    }
+    case SortKey::Extension: {
+        // The text after the first dot. Names without one come before every name with one, in
+        // either direction's sense of "before". ".." is the parent directory, not a name with the
+        // extension ".": it counts as a name without extension, so it stays with the directories
+        // that usually have none.
+        const char* name = Name(static_cast<int>(i));
+        const char* dot = std::strchr(name, '.');
+        if (!dot || std::strcmp(name, "..") == 0) {
+            k.lead = 0;
+            k.text = "";
+        } else {
+            k.lead = 1;
+            k.text = dot + 1;
+            k.length = std::strlen(dot + 1);
+        }
+        break;
+    }
+    case SortKey::Path:
+        k.text = Path(static_cast<int>(i));
+        k.length = std::strlen(k.text);
+        break;
+    default:
+        k.text = Name(static_cast<int>(i));
+        k.length = std::strlen(k.text);
+        break;
+    }
+    return k;
+}
+
+int CompareTextKeys(const TextKey& a, const TextKey& b, size_t from) {
+    const size_t na = a.size(), nb = b.size();
+    for (size_t i = from;; ++i) {
+        if (i >= na || i >= nb) return (na > i) - (nb > i);
+        uint8_t ca = a.at(i), cb = b.at(i);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+}
+
+void TextKeyPrefix(const TextKey& k, uint64_t& k0, uint64_t& k1) {
+    uint8_t bytes[16] = {};
+    const size_t n = k.size() < 16 ? k.size() : 16;
+    for (size_t i = 0; i < n; ++i) bytes[i] = k.at(i);
+    k0 = k1 = 0;
+    for (int i = 0; i < 8; ++i) {
+        k0 = (k0 << 8) | bytes[i];
+        k1 = (k1 << 8) | bytes[8 + i];
+    }
+}
+
+int CompareTail(int r, uint32_t a, uint32_t b) {
+    const bool la = fileList.listed[a] != 0, lb = fileList.listed[b] != 0;
+    if (la != lb) return la ? -1 : 1;
+    // Two unlisted entries keep their previous order too: that makes every comparator a strict
+    // order, which the sort needs to stay fast when many entries are unlisted.
+    if (la && r != 0) return r;
+    const uint32_t pa = fileList.orderPos[a], pb = fileList.orderPos[b];
+    return (pa > pb) - (pa < pb);
+}
+
+namespace {
+
+int Sign64(uint64_t x, uint64_t y) { return (x > y) - (x < y); }
+
+int TextCompare(SortKey key, uint32_t a, uint32_t b) {
+    if (a == b) return 0;
+    int r = CompareTextKeys(MakeTextKey(key, a), MakeTextKey(key, b));
+    return CompareTail(r * sortState.sortDirection, a, b);
+}
+
+uint64_t Stamp(const EntryArray<uint32_t>& dates, const EntryArray<uint32_t>& times, uint32_t i) {
+    return (static_cast<uint64_t>(dates[i]) << 32) | times[i];
+}
+
+}  // namespace
+
+int CompareFullname(uint32_t a, uint32_t b) { return TextCompare(SortKey::Fullname, a, b); }
+int CompareName(uint32_t a, uint32_t b) { return TextCompare(SortKey::Name, a, b); }
+int CompareExtension(uint32_t a, uint32_t b) { return TextCompare(SortKey::Extension, a, b); }
+
+int ComparePath(uint32_t a, uint32_t b) {
+    // Entries found in one directory share their path block.
+    if (fileList.paths[a] == fileList.paths[b]) return CompareTail(0, a, b);
+    return TextCompare(SortKey::Path, a, b);
+}
+
+int CompareSize(uint32_t a, uint32_t b) {
+    return CompareTail(Sign64(fileList.sizes[a], fileList.sizes[b]) * sortState.sortDirection, a, b);
+}
+
+int CompareMarked(uint32_t a, uint32_t b) {
+    int r = static_cast<int>(fileList.marks[a]) - static_cast<int>(fileList.marks[b]);
+    return CompareTail(r * sortState.sortDirection, a, b);
+}
+
+int CompareAttribute(uint32_t a, uint32_t b) {
+    int r = static_cast<int>(fileList.attributes[a] & 0xFF) - static_cast<int>(fileList.attributes[b] & 0xFF);
+    return CompareTail(r * sortState.sortDirection, a, b);
+}
+
+int CompareDate(uint32_t a, uint32_t b) {
+    const FileList& l = fileList;
+    return CompareTail(Sign64(Stamp(l.writeDates, l.writeTimes, a), Stamp(l.writeDates, l.writeTimes, b)) *
+                           sortState.sortDirection,
+                       a, b);
+}
+
+int CompareCreated(uint32_t a, uint32_t b) {
+    const FileList& l = fileList;
+    return CompareTail(Sign64(Stamp(l.createDates, l.createTimes, a), Stamp(l.createDates, l.createTimes, b)) *
+                           sortState.sortDirection,
+                       a, b);
+}
+
+int CompareLastRead(uint32_t a, uint32_t b) {
+    const FileList& l = fileList;
+    return CompareTail(Sign64(Stamp(l.accessDates, l.accessTimes, a), Stamp(l.accessDates, l.accessTimes, b)) *
+                           sortState.sortDirection,
+                       a, b);
+}
+
+int CompareTree(uint32_t a, uint32_t b) {
+    int r = static_cast<int>(fileList.attributes[a] & kAttrDirectory) -
+            static_cast<int>(fileList.attributes[b] & kAttrDirectory);
+    return CompareTail(r * sortState.sortDirection, a, b);
+}
+
+int CompareUnsort(uint32_t a, uint32_t b) { return CompareTail(0, a, b); }

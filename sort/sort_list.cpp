@@ -1,0 +1,205 @@
+#include "sort/sort_list.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "filelist/file_list.h"
+#include "settings/settings_block.h"
+#include "sort/quick_sort.h"
+#include "sort/sort_state.h"
+#include "sort/sort_text_key.h"
+
+namespace {
+
+// One listed entry with its key precomputed, so that most comparisons touch nothing but this record.
+struct Rec {
+    uint64_t k0, k1;   // the key in the sort's direction: compare as unsigned words
+    uint32_t entry;    // the entry number; kLongKey marks a text key of 16 bytes or more
+    uint32_t prev;     // position before the sort
+};
+constexpr uint32_t kLongKey = 0x80000000u;
+
+struct NoStep {
+    void operator()() const {}
+};
+
+struct ProgressStep {
+    uint32_t steps = 0;
+    uint32_t total = 0;
+    SortProgressHook hook = nullptr;
+    void operator()() {
+        ++steps;
+        if (steps % 16 == 0 && steps <= total) hook(steps, total);
+    }
+};
+
+bool ProgressWanted(bool progress) { return progress && OptionIs(Opt::THERMO, 'Y'); }
+
+void ShowBox(std::string_view name, bool showSorting, bool progress) {
+    if (ProgressWanted(progress) && sortState.box) sortState.box(name, showSorting);
+}
+
+template <class T, class Less>
+void RunQuickSort(T* a, size_t n, Less less, bool progress) {
+    if (ProgressWanted(progress) && sortState.progress) {
+        ProgressStep step{0, static_cast<uint32_t>(n), sortState.progress};
+        sortdetail::QuickSort(a, n, less, std::ref(step));
+    } else {
+        sortdetail::QuickSort(a, n, less, NoStep{});
+    }
+}
+
+void RebuildOrderPos(const uint32_t* order, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) fileList.orderPos[order[i]] = i;
+}
+
+// Ranks of the directory texts: entries share path blocks, so there are far fewer distinct paths
+// than entries; after this a path compares as one number.
+std::vector<uint64_t> PathRanks(const std::vector<Rec>& recs) {
+    std::unordered_map<const char*, uint64_t> rankOf;
+    std::vector<uint32_t> firstEntry;  // one entry per distinct block
+    const char* last = nullptr;
+    for (const Rec& r : recs) {
+        const char* p = fileList.paths[r.entry];
+        if (p == last) continue;
+        last = p;
+        if (rankOf.emplace(p, 0).second) firstEntry.push_back(r.entry);
+    }
+    std::vector<TextKey> keys(firstEntry.size());
+    for (size_t i = 0; i < firstEntry.size(); ++i) keys[i] = MakeTextKey(SortKey::Path, firstEntry[i]);
+    std::vector<uint32_t> idx(firstEntry.size());
+    for (uint32_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::sort(idx.begin(), idx.end(),
+              [&](uint32_t x, uint32_t y) { return CompareTextKeys(keys[x], keys[y]) < 0; });
+    uint64_t rank = 0;
+    for (size_t i = 0; i < idx.size(); ++i) {
+        if (i > 0 && CompareTextKeys(keys[idx[i - 1]], keys[idx[i]]) != 0) ++rank;
+        rankOf[fileList.paths[firstEntry[idx[i]]]] = rank;
+    }
+    std::vector<uint64_t> out(recs.size());
+    last = nullptr;
+    uint64_t lastRank = 0;
+    for (size_t i = 0; i < recs.size(); ++i) {
+        const char* p = fileList.paths[recs[i].entry];
+        if (p != last) {
+            last = p;
+            lastRank = rankOf[p];
+        }
+        out[i] = lastRank;
+    }
+    return out;
+}
+
+uint64_t Stamp(const EntryArray<uint32_t>& dates, const EntryArray<uint32_t>& times, uint32_t i) {
+    return (static_cast<uint64_t>(dates[i]) << 32) | times[i];
+}
+
+void FillKeys(std::vector<Rec>& recs, SortKey key) {
+    const FileList& l = fileList;
+    switch (key) {
+    case SortKey::Fullname:
+    case SortKey::Name:
+    case SortKey::Extension:
+        for (Rec& r : recs) {
+            TextKey k = MakeTextKey(key, r.entry);
+            TextKeyPrefix(k, r.k0, r.k1);
+            if (k.size() >= 16) r.entry |= kLongKey;
+        }
+        break;
+    case SortKey::Path: {
+        std::vector<uint64_t> ranks = PathRanks(recs);
+        for (size_t i = 0; i < recs.size(); ++i) recs[i].k0 = ranks[i];
+        break;
+    }
+    case SortKey::Size:
+        for (Rec& r : recs) r.k0 = l.sizes[r.entry];
+        break;
+    case SortKey::Marked:
+        for (Rec& r : recs) r.k0 = l.marks[r.entry];
+        break;
+    case SortKey::Attribute:
+        for (Rec& r : recs) r.k0 = l.attributes[r.entry] & 0xFF;
+        break;
+    case SortKey::Date:
+        for (Rec& r : recs) r.k0 = Stamp(l.writeDates, l.writeTimes, r.entry);
+        break;
+    case SortKey::Created:
+        for (Rec& r : recs) r.k0 = Stamp(l.createDates, l.createTimes, r.entry);
+        break;
+    case SortKey::LastRead:
+        for (Rec& r : recs) r.k0 = Stamp(l.accessDates, l.accessTimes, r.entry);
+        break;
+    case SortKey::Tree:
+        for (Rec& r : recs) r.k0 = l.attributes[r.entry] & kAttrDirectory;
+        break;
+    case SortKey::Unsort:
+        break;
+    }
+}
+
+}  // namespace
+
+void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bool progress) {
+    RebuildOrderPos(order, count);
+    ShowBox(KeyInfo(key).name, showSorting, progress);
+
+    // Unlisted entries go behind the listed ones whatever the key, in their previous order: they
+    // need no sorting, only setting aside.
+    std::vector<Rec> recs;
+    std::vector<uint32_t> unlisted;
+    recs.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t e = order[i];
+        if (fileList.listed[e])
+            recs.push_back(Rec{0, 0, e, i});
+        else
+            unlisted.push_back(e);
+    }
+    FillKeys(recs, key);
+    const int dir = sortState.sortDirection < 0 ? -1 : 1;
+    if (dir < 0)
+        for (Rec& r : recs) {
+            r.k0 = ~r.k0;
+            r.k1 = ~r.k1;
+        }
+
+    auto less = [key, dir](const Rec& x, const Rec& y) {
+        if (x.k0 != y.k0) return x.k0 < y.k0;
+        if (x.k1 != y.k1) return x.k1 < y.k1;
+        if ((x.entry & y.entry & kLongKey) != 0) {
+            int r = CompareTextKeys(MakeTextKey(key, x.entry & ~kLongKey), MakeTextKey(key, y.entry & ~kLongKey), 16);
+            if (r != 0) return r * dir < 0;
+        }
+        return x.prev < y.prev;
+    };
+    RunQuickSort(recs.data(), recs.size(), less, progress);
+
+    uint32_t p = 0;
+    for (const Rec& r : recs) order[p++] = r.entry & ~kLongKey;
+    for (uint32_t e : unlisted) order[p++] = e;
+}
+
+void SortListWith(uint32_t* order, uint32_t count, EntryComparator compare, std::string_view name,
+                  bool showSorting, bool progress) {
+    RebuildOrderPos(order, count);
+    ShowBox(name, showSorting, progress);
+    RunQuickSort(order, count, [compare](uint32_t a, uint32_t b) { return compare(a, b) < 0; }, progress);
+}
+
+void SetLoadOrder(int direction) {
+    const uint32_t n = static_cast<uint32_t>(fileList.orderCount);
+    for (uint32_t i = 0; i < n; ++i) fileList.order[i] = direction < 0 ? n - 1 - i : i;
+}
+
+void SortByKey(SortKey key, int direction, bool progress) {
+    sortState.sortDirection = direction < 0 ? -1 : 1;
+    const uint32_t n = static_cast<uint32_t>(fileList.orderCount);
+    if (key == SortKey::Unsort) {
+        SetLoadOrder(sortState.sortDirection);
+        SortList(fileList.order.data(), n, key, false, false);
+    } else {
+        SortList(fileList.order.data(), n, key, true, progress);
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// State of the sorter: the direction every comparator reads, the key of the last sort, the sort
+// specification the default sort applies, and the optional progress hook.
+#include <cstdint>
+#include <string_view>
+
+// Called during a sort with the partition steps done so far and the total (the number of elements),
+// every 16 steps. The thermometer hangs here; with no hook a sort pays one null test per step.
+using SortProgressHook = void (*)(uint32_t steps, uint32_t total);
+// Called once before a sort with a progress box: the key's name, whether " Sorting" is shown.
+using SortBoxHook = void (*)(std::string_view keyName, bool showSorting);
+// Called by DefaultSort before a long default sort (more than 250 positions): the message box.
+using SortNoticeHook = void (*)();
+
+constexpr int kSortSpecMax = 15;  // characters of currentSortSpec
+
+struct SortState {
+    int sortDirection = 1;                // +1 ascending, -1 descending
+    int lastSortKey = -1;                 // key index of the last SortCommand or DefaultSort sort
+    char currentSortSpec[kSortSpecMax + 1] = {};  // pairs of key letter and direction letter
+    SortProgressHook progress = nullptr;
+    SortBoxHook box = nullptr;
+    SortNoticeHook defaultSortNotice = nullptr;
+};
+extern SortState sortState;
+
+// Tests: direction +1, no last key, empty spec, no hooks.
+void ResetSortState();
+
+// Replaces currentSortSpec with text. Text longer than 15 characters is cut to its whole pairs
+// within 15 (so no key loses its direction letter) and the answer is 0; otherwise 1.
+int SetCurrentSortSpec(std::string_view text);
+inline std::string_view CurrentSortSpec() { return sortState.currentSortSpec; }

@@ -1,0 +1,123 @@
+#include "filelist/load_services.h"
+
+#include <cstdio>
+
+#include "filelist/load_spec.h"
+
+LoadErrorSink loadErrorSink;
+
+namespace {
+
+// Codes that mean "nothing there" rather than a fault of the medium.
+bool IsNotFound(int rc) {
+    return rc == host::ERROR_NO_MORE_FILES || rc == host::ERROR_FILE_NOT_FOUND ||
+           rc == host::ERROR_PATH_NOT_FOUND;
+}
+
+FindResult FromRetryAnswer(int answer) { return answer == -2 ? FindResult::Skip : FindResult::GiveUp; }
+
+}  // namespace
+
+int ReportLoadError(int rc, std::string_view path) {
+    if (loadErrorSink.report) return loadErrorSink.report(rc, path);
+    std::fprintf(stderr, "%.*s: error %d\n", static_cast<int>(path.size()), path.data(), rc);
+    return -2;
+}
+
+FindResult DirSearch::First(std::string_view pattern, host::FileFindBuf3& rec) {
+    Close();
+    pattern_.assign(pattern);
+    for (;;) {
+        hdir_ = host::HDIR_CREATE;
+        const int rc = host::DosFindFirst(pattern, hdir_, 0x37, rec);
+        if (rc == 0) {
+            open_ = true;
+            return FindResult::Found;
+        }
+        if (IsNotFound(rc)) return FindResult::NoMore;
+        const int answer = ReportLoadError(rc, pattern);
+        if (answer != 1) return FromRetryAnswer(answer);
+    }
+}
+
+FindResult DirSearch::Next(host::FileFindBuf3& rec) {
+    if (!open_) return FindResult::NoMore;
+    for (;;) {
+        const int rc = host::DosFindNext(hdir_, rec);
+        if (rc == 0) return FindResult::Found;
+        if (rc == host::ERROR_NO_MORE_FILES) {
+            Close();
+            return FindResult::NoMore;
+        }
+        const int answer = ReportLoadError(rc, pattern_);
+        if (answer != 1) {
+            Close();
+            return FromRetryAnswer(answer);
+        }
+    }
+}
+
+void DirSearch::Close() {
+    if (open_) host::DosFindClose(hdir_);
+    open_ = false;
+    hdir_ = host::HDIR_CREATE;
+}
+
+bool DirPatternExists(std::string_view pattern) {
+    host::HDIR h = host::HDIR_CREATE;
+    host::FileFindBuf3 rec;
+    const int rc = host::DosFindFirst(pattern, h, host::FILE_DIRECTORY, rec);
+    if (rc == 0) host::DosFindClose(h);
+    return rc == 0;
+}
+
+char CurrentDriveLetter() {
+    int drive = 0;
+    uint32_t map = 0;
+    if (host::DosQueryCurrentDisk(drive, map) != 0 || drive < 1 || drive > 26) return 0;
+    return static_cast<char>('A' + drive - 1);
+}
+
+bool DriveCurrentDir(char letter, std::string& full) {
+    std::string dir;
+    for (;;) {
+        const int rc = host::DosQueryCurrentDir(letter - 'A' + 1, dir);
+        if (rc == 0) break;
+        const std::string name = std::string(1, letter) + ":";
+        if (ReportLoadError(rc, name) != 1) return false;
+    }
+    full.assign(1, letter);
+    full += ":\\";
+    full += dir;
+    return true;
+}
+
+int ResolveFullPath(std::string& p, bool network) {
+    if (p.size() == 3 || network) return 0;
+    std::string hostPath, canonical;
+    if (host::DosPathToHostEx(p, hostPath, canonical) != 0) return 1;
+    p = canonical;
+    return 0;
+}
+
+int ChangeToChdirPath() {
+    const std::string& p = loadState.chdirPath;
+    if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') return 1;
+    if (p.size() >= 2 && p[1] == ':') {
+        for (;;) {
+            const int rc = host::DosSetDefaultDisk(p[0] - 'A' + 1);
+            if (rc == 0) break;
+            const int answer = ReportLoadError(rc, p.substr(0, 2));
+            if (answer == -1) return 0;
+            if (answer != 1) break;
+        }
+    }
+    // A pattern names files, not a directory: its directory becomes current.
+    if (host::DosSetCurrentDir(p) != 0) {
+        const size_t cut = p.rfind('\\');
+        std::string dir = cut == std::string::npos ? p : p.substr(0, cut);
+        if (dir.size() == 2 && dir[1] == ':') dir.push_back('\\');
+        if (host::DosSetCurrentDir(dir) != 0) host::DosSetCurrentDir(p.substr(0, 3));
+    }
+    return 1;
+}

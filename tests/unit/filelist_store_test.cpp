@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "filelist/file_list.h"
+#include "filelist/show_switches.h"
+#include "settings/settings_block.h"
+
+namespace {
+
+class FileListStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettingsToDefaults();
+        ResetFileList();
+        showSwitches = ShowSwitches{};
+        ASSERT_EQ(AllocList(), 1);
+    }
+    void TearDown() override {
+        ResetFileList();
+        showSwitches = ShowSwitches{};
+    }
+    static EntryData Entry(const char* name, uint64_t size = 0, uint32_t attr = kAttrArchive) {
+        EntryData e;
+        e.name = name;
+        e.size = size;
+        e.allocSize = (size + 511) / 512 * 512;
+        e.attributes = attr;
+        e.writeDate = (17 << 9) | (3 << 5) | 5;
+        e.writeTime = (14 << 11) | (7 << 5);
+        return e;
+    }
+};
+
+TEST_F(FileListStore, GrowsInStepsOf512AndKeepsTheNullSlots) {
+    char* shared = nullptr;
+    for (int i = 0; i < 511; ++i) ASSERT_EQ(AddEntry("C:\\D", Entry("F"), shared), 1);
+    EXPECT_EQ(fileList.capacity, 512);
+    EXPECT_EQ(fileList.names[511], nullptr);
+    ASSERT_EQ(AddEntry("C:\\D", Entry("LAST"), shared), 1);  // the 512th entry
+    EXPECT_EQ(fileList.capacity, 1024);
+    EXPECT_EQ(fileList.entryCount, 512);
+    EXPECT_EQ(fileList.orderCount, 512);
+    EXPECT_EQ(fileList.names[512], nullptr);
+    EXPECT_EQ(fileList.paths[512], nullptr);
+    EXPECT_GE(fileList.order.size(), 1024u);
+    EXPECT_GE(fileList.names.size(), 1025u);
+    EXPECT_STREQ(Name(511), "LAST");
+    for (int i = 0; i < 512; ++i) ASSERT_EQ(fileList.order[i], uint32_t(i));
+}
+
+TEST_F(FileListStore, ManyEntriesStayInPlaceAndCountOnce) {
+    char* shared = nullptr;
+    const int n = 100000;
+    for (int i = 0; i < n; ++i) {
+        std::string name = "N" + std::to_string(i);
+        ASSERT_EQ(AddEntry("C:\\BIG", Entry(name.c_str(), 3), shared), 1);
+    }
+    EXPECT_EQ(fileList.entryCount, n);
+    EXPECT_EQ(fileList.capacity, (n / 512 + 1) * 512);
+    EXPECT_EQ(fileList.totalBytes, uint64_t(3) * n);
+    EXPECT_STREQ(Name(54321), "N54321");
+    EXPECT_EQ(Path(0), Path(n - 1));
+}
+
+TEST_F(FileListStore, SharedPathBlockUntilTheLoaderStartsAnotherDirectory) {
+    char* shared = nullptr;
+    AddEntry("C:\\A", Entry("ONE"), shared);
+    AddEntry("C:\\A", Entry("TWO"), shared);
+    EXPECT_EQ(fileList.paths[0], fileList.paths[1]);
+    EXPECT_STREQ(Path(0), "C:\\A\\");
+    shared = nullptr;
+    AddEntry("C:\\B", Entry("THREE"), shared);
+    EXPECT_NE(fileList.paths[2], fileList.paths[1]);
+    EXPECT_STREQ(Path(2), "C:\\B\\");
+    ClearList();  // frees the shared block once (the sanitizer build checks it)
+    EXPECT_EQ(fileList.capacity, 0);
+    EXPECT_EQ(fileList.entryCount, 0);
+    ClearList();  // a cleared list: nothing happens
+    EXPECT_EQ(fileList.capacity, 0);
+}
+
+TEST_F(FileListStore, PaddedBlocks) {
+    EXPECT_EQ(PaddedBlockSize(14), 17u);
+    EXPECT_EQ(PaddedBlockSize(15), 33u);
+    EXPECT_EQ(PaddedBlockSize(0), 17u);
+    char* shared = nullptr;
+    AddEntry("C:\\X", Entry("ABCDEFGHIJKLMN"), shared);  // 14 characters, L = 16
+    const char* b = Name(0);
+    EXPECT_STREQ(b, "ABCDEFGHIJKLMN");
+    EXPECT_EQ(b[15], '\0');  // byte L-1
+    char* slot = fileList.names[0];
+    EXPECT_EQ(CopyName("OTHER", slot), 1);  // the slot holds a block: unchanged
+    EXPECT_EQ(slot, fileList.names[0]);
+    // A path block: text, backslash, 0, blanks up to L-1.
+    const char* p = Path(0);
+    EXPECT_EQ(std::string(p, 4), "C:\\X");
+    EXPECT_EQ(p[4], '\\');
+    EXPECT_EQ(p[5], '\0');
+    EXPECT_EQ(p[6], ' ');
+    EXPECT_EQ(p[15], '\0');
+}
+
+TEST_F(FileListStore, RenameStoresANewBlockOthersKeepTheirs) {
+    char* shared = nullptr;
+    AddEntry("C:\\X", Entry("A.TXT"), shared);
+    AddEntry("C:\\X", Entry("B.TXT"), shared);
+    const char* before = Name(1);
+    ASSERT_EQ(SetEntryName(0, "A VERY MUCH LONGER NAME.TXT"), 1);
+    EXPECT_STREQ(Name(0), "A VERY MUCH LONGER NAME.TXT");
+    EXPECT_EQ(Name(1), before);
+    EXPECT_EQ(SetEntryName(5, "X"), 0);
+}
+
+struct FilterCase {
+    const char* what;
+    ShowSwitches show;
+    uint32_t attr;
+    int listed, unlistedFiles, unlistedDirs;
+    uint64_t unlistedBytes;
+};
+
+TEST_F(FileListStore, FilteringAtLoad) {
+    ShowSwitches noHidden;
+    noHidden.showHidden = 0;
+    ShowSwitches noDirs;
+    noDirs.showDirs = 0;
+    ShowSwitches noSystem;
+    noSystem.showSystem = 0;
+    ShowSwitches noReadOnly;
+    noReadOnly.showReadOnly = 0;
+    const FilterCase cases[] = {
+        {"plain file, all shown", ShowSwitches{}, kAttrArchive, 1, 0, 0, 0},
+        {"hidden dir, hidden hidden", noHidden, kAttrDirectory | kAttrHidden, 0, 1, 0, 100},
+        {"plain dir, dirs hidden", noDirs, kAttrDirectory, 0, 0, 1, 0},
+        {"hidden dir, dirs hidden", noDirs, kAttrDirectory | kAttrHidden, 0, 0, 1, 0},
+        {"system file", noSystem, kAttrSystem, 0, 1, 0, 100},
+        {"read-only file", noReadOnly, kAttrReadOnly, 0, 1, 0, 100},
+        {"read-only dir, dirs hidden but read-only shown", noDirs, kAttrDirectory | kAttrReadOnly, 0, 0, 1, 0},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFileList();
+        ASSERT_EQ(AllocList(), 1);
+        showSwitches = c.show;
+        char* shared = nullptr;
+        ASSERT_EQ(AddEntry("C:\\", Entry("E", 100, c.attr), shared), 1);
+        EXPECT_EQ(fileList.listed[0], c.listed ? kListed : 0);
+        EXPECT_EQ(fileList.unlistedFiles, c.unlistedFiles);
+        EXPECT_EQ(fileList.unlistedDirs, c.unlistedDirs);
+        EXPECT_EQ(fileList.unlistedCount, c.unlistedFiles + c.unlistedDirs);
+        EXPECT_EQ(fileList.unlistedBytes, c.unlistedBytes);
+        EXPECT_EQ(fileList.visibleCount(), c.listed);
+        EXPECT_EQ(fileList.fileCount, (c.attr & kAttrDirectory) ? 0 : 1);
+    }
+}
+
+TEST_F(FileListStore, MarksAndRecountIgnoreUnlistedEntries) {
+    int redraws = 0;
+    static int* counter;
+    counter = &redraws;
+    fileListHooks.marksRecounted = [] { ++*counter; };
+    char* shared = nullptr;
+    AddEntry("C:\\", Entry("F1", 1000), shared);
+    AddEntry("C:\\", Entry("D1", 0, kAttrDirectory), shared);
+    AddEntry("C:\\", Entry("F2", 2500), shared);
+    MarkEntry(0);
+    MarkEntry(1);
+    MarkEntry(2);
+    EXPECT_EQ(fileList.markedFiles, 2);
+    EXPECT_EQ(fileList.markedDirs, 1);
+    EXPECT_EQ(fileList.markedBytes, 3500u);
+    EXPECT_TRUE(IsMarked(1));
+    EXPECT_FALSE(IsMarkedFile(1));
+    EXPECT_TRUE(IsMarkedFile(0));
+    EXPECT_EQ(fileList.marks[0], 0x10);
+
+    UnmarkCount(0);
+    fileList.marks[0] = kMarkBlank;
+    EXPECT_EQ(fileList.markedFiles, 1);
+    EXPECT_EQ(fileList.markedBytes, 2500u);
+
+    // Unlist entry 2 the way Unlist does: listed byte, counters, moved behind the visible part.
+    fileList.listed[2] = 0;
+    fileList.unlistedFiles = 1;
+    fileList.unlistedCount = 1;
+    RecountMarks();
+    EXPECT_EQ(fileList.marks[2], 0x10);  // keeps its mark
+    EXPECT_EQ(fileList.markedFiles, 0);
+    EXPECT_EQ(fileList.markedDirs, 1);
+    EXPECT_EQ(fileList.markedBytes, 0u);
+    EXPECT_EQ(redraws, 1);
+}
+
+TEST_F(FileListStore, AttributeReads) {
+    char* shared = nullptr;
+    EntryData e = Entry("X", 7, 0x1A7);
+    e.createDate = 1;
+    e.accessTime = 2;
+    AddEntry("C:\\", e, shared);
+    EXPECT_EQ(AttrByte(0), 0xA7);
+    EXPECT_EQ(IsFile(0), 1);
+    EXPECT_EQ(Size(0), 7u);
+    EXPECT_EQ(AllocSize(0), 512u);
+    EXPECT_EQ(CreateDate(0), 1u);
+    EXPECT_EQ(AccessTime(0), 2u);
+    EXPECT_EQ(WriteTime(0), uint32_t((14 << 11) | (7 << 5)));
+}
+
+TEST_F(FileListStore, SizesAndTotalsAre64Bit) {
+    char* shared = nullptr;
+    AddEntry("C:\\", Entry("BIG", 5'000'000'000ull), shared);
+    AddEntry("C:\\", Entry("BIG2", 5'000'000'000ull), shared);
+    MarkEntry(0);
+    MarkEntry(1);
+    EXPECT_EQ(fileList.totalBytes, 10'000'000'000ull);
+    EXPECT_EQ(fileList.markedBytes, 10'000'000'000ull);
+}
+
+TEST(FileListNoList, AddingToAFailedOrClearedListIsRefused) {
+    ResetFileList();
+    char* shared = nullptr;
+    EntryData e;
+    e.name = "X";
+    EXPECT_EQ(AddEntry("C:\\", e, shared), 0);
+    ClearList();
+    EXPECT_EQ(fileList.capacity, 0);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "view/entry_format.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "filelist/file_list.h"
+
+namespace {
+
+// Right-aligns text in the first `width` characters of out (no terminator written).
+void PutRight(char* out, int width, std::string_view text) {
+    int pad = width - static_cast<int>(text.size());
+    if (pad < 0) pad = 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, text.data(), text.size() < size_t(width) ? text.size() : size_t(width));
+}
+
+// Two-digit year of a packed date: 1980-1999 as 80-99, later years modulo 100 (so 2100 and after
+// never widen the field).
+int TwoDigitYear(uint32_t date) {
+    int y = static_cast<int>((date >> 9) & 0x7F);
+    return y < 20 ? y + 80 : (y - 20) % 100;
+}
+
+}  // namespace
+
+std::string FitNumber(uint64_t value, int width, char separator) {
+    static const char kUnits[] = " KMGTPE";
+    auto render = [&](uint64_t v) {
+        std::string digits = std::to_string(v);
+        if (!separator) return digits;
+        std::string grouped;
+        GroupDigits(digits, grouped, separator);
+        return grouped;
+    };
+    std::string text = render(value);
+    int unit = 0;
+    while (static_cast<int>(text.size()) > width && unit < 6) {
+        value /= 1024;
+        ++unit;
+        text = render(value) + kUnits[unit];
+    }
+    return text;
+}
+
+void GroupDigits(std::string_view digits, std::string& dest, char separator) {
+    dest.clear();
+    const size_t n = digits.size();
+    dest.reserve(n + n / 3);
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) dest.push_back(separator);
+        dest.push_back(digits[i]);
+    }
+}
+
+void FormatTailText(int e, const TailStyle& style, char out[kTailWidth + 1]) {
+    const FileList& l = fileList;
+    if (l.marks[e] == kMarkErased) {
+        std::memcpy(out, "           has been erased     ", kTailWidth + 1);
+        return;
+    }
+    std::memset(out, ' ', kTailWidth);
+    out[kTailWidth] = 0;
+
+    // Size field.
+    if (l.attributes[e] & kAttrDirectory) {
+        const char* n = l.names[e];
+        PutRight(out, kSizeFieldWidth, std::strcmp(n, "..") == 0 ? "<PARENT>" : "<-DIR->");
+    } else {
+        const uint64_t v = style.showSize ? l.sizes[e] : l.allocSizes[e];
+        PutRight(out, kSizeFieldWidth, FitNumber(v, kSizeFieldWidth));
+    }
+
+    uint32_t date, time;
+    switch (style.dateShown) {
+        case 1: date = l.createDates[e]; time = l.createTimes[e]; break;
+        case 2: date = l.accessDates[e]; time = l.accessTimes[e]; break;
+        default: date = l.writeDates[e]; time = l.writeTimes[e]; break;
+    }
+    const int day = date & 0x1F, month = (date >> 5) & 0x0F, year = TwoDigitYear(date);
+    int a, b, c;
+    if (style.dateOrder == 0) {
+        a = month; b = day; c = year;
+    } else if (style.dateOrder == 1) {
+        a = day; b = month; c = year;
+    } else {
+        a = year; b = month; c = day;
+    }
+    // 8 + 13 characters plus a terminator; every number is below 100 by construction.
+    char rest[24];
+    int hours = (time >> 11) & 0x1F, minutes = (time >> 5) & 0x3F;
+    if (minutes > 99) minutes = 99;
+    if (style.clock24) {
+        std::snprintf(rest, sizeof rest, "%2d%c%2.2d%c%2.2d %2d%c%2.2d   ----", a, style.dateSeparator, b,
+                      style.dateSeparator, c, hours, style.timeSeparator, minutes);
+    } else {
+        char half = hours >= 12 && hours < 24 ? 'p' : 'a';
+        int shown = hours == 0 ? 12 : (hours > 12 && hours < 24 ? hours - 12 : hours);
+        std::snprintf(rest, sizeof rest, "%2d%c%2.2d%c%2.2d %2d%c%2.2d%cm ----", a, style.dateSeparator, b,
+                      style.dateSeparator, c, shown, style.timeSeparator, minutes, half);
+    }
+    char* attrs = rest + 17;
+    const uint32_t at = l.attributes[e];
+    if (at & kAttrArchive) attrs[0] = 'A';
+    if (at & kAttrSystem) attrs[1] = 'S';
+    if (at & kAttrHidden) attrs[2] = 'H';
+    if (at & kAttrReadOnly) attrs[3] = 'R';
+    std::memcpy(out + kSizeFieldWidth + 1, rest, 21);
+}
+
+void FormatEntryTail(int w, int pos, char (*cache)[kTailWidth + 1], const TailStyle& style) {
+    FormatTailText(static_cast<int>(fileList.order[pos]), style, cache[w]);
+}
+
+namespace {
+std::string_view TrimRight(const char* s) {
+    size_t n = std::strlen(s);
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return {s, n};
+}
+}  // namespace
+
+void EntryName(std::string& dest, int e) { dest.assign(TrimRight(fileList.names[e])); }
+
+void EntryFullPath(std::string& dest, int e) {
+    dest.assign(fileList.paths[e]);
+    dest.append(fileList.names[e]);
+    while (!dest.empty() && dest.back() == ' ') dest.pop_back();
+}
+
+void AppendExListLine(std::string& out, int e, const TailStyle& style) {
+    char tail[kTailWidth + 1];
+    FormatTailText(e, style, tail);
+    out.append(tail, kTailWidth);
+    out.push_back(' ');
+    out.append(fileList.paths[e]);
+    out.append(TrimRight(fileList.names[e]));
+}

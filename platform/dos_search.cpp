@@ -175,6 +175,7 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
     s->mask = mask;
     s->dirHost = dir.host;
     if (s->dirHost.back() != '/') s->dirHost += '/';
+    s->pathScratch = s->dirHost;
     s->dents.reset(new char[kDentsBuffer]);
     s->dotsPending = dir.isRoot() ? 0 : 2;
     int rc = NextMatch(*s, buf, cbList);

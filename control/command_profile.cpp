@@ -1,0 +1,23 @@
+#include "control/command_profile.h"
+
+#include <string>
+
+#include "console/messages.h"
+#include "control/command_handlers.h"
+
+namespace {
+ProfileReader profileReader = nullptr;
+constexpr int kProfileNameMax = 75;
+}  // namespace
+
+void SetProfileReader(ProfileReader reader) { profileReader = reader; }
+ProfileReader CurrentProfileReader() { return profileReader; }
+
+int ProfileCommand(std::string_view) {
+    std::string name;
+    if (!Prompt(name, "Enter customization profile (e.g. d:\\path\\file.ext).", kProfileNameMax, false))
+        return 0;
+    if (!profileReader) return 0;  // no reader in this build: nothing is read, nothing is claimed
+    if (!profileReader(name)) AskContinue("Profile not found");
+    return 0;
+}

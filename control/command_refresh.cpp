@@ -1,0 +1,20 @@
+// REFRESH: the list built again from everything loaded so far, and sorted again.
+#include <string>
+
+#include "console/messages.h"
+#include "console/screen.h"
+#include "control/command_handlers.h"
+#include "filelist/file_list.h"
+#include "filelist/load_spec.h"
+#include "sort/default_sort.h"
+
+int RefreshCommand(std::string_view) {
+    // The loader appends to refreshSpec in other modes; a refresh reads a copy of it.
+    const std::string spec = loadState.refreshSpec;
+    ClearList();
+    if (!AllocList()) return 0;  // reported; the list stays empty
+    FillCells(' ', 78, Attr(Role::INPUT), Pos(2, 1));
+    ShowMessage("Control-R pressed for refreshing, please be patient......");
+    if (LoadSpec(spec, kLoadRefresh)) DefaultSort();
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "filelist/filters_showhide.h"
+
+#include "console/screen.h"
+#include "control/command_table.h"
+#include "filelist/file_list.h"
+#include "filelist/show_switches.h"
+#include "menus/pull_down.h"
+#include "settings/settings_block.h"
+#include "sort/default_sort.h"
+#include "view/list_view.h"
+#include "view/window.h"
+
+namespace {
+
+constexpr int kMenuRow = 5, kMenuColumn = 30;
+constexpr int kShowLine = 0;  // "Show"; the line after it is "Hide"
+
+uint32_t KindBit(ShowKind kind) {
+    switch (kind) {
+        case ShowKind::Hidden: return kAttrHidden;
+        case ShowKind::Readonly: return kAttrReadOnly;
+        case ShowKind::System: return kAttrSystem;
+        case ShowKind::Directory: return kAttrDirectory;
+    }
+    return 0;
+}
+
+int& KindSwitch(ShowKind kind) {
+    switch (kind) {
+        case ShowKind::Hidden: return showSwitches.showHidden;
+        case ShowKind::Readonly: return showSwitches.showReadOnly;
+        case ShowKind::System: return showSwitches.showSystem;
+        case ShowKind::Directory: break;
+    }
+    return showSwitches.showDirs;
+}
+
+// True when the entry's attributes are shown by every switch.
+bool PassesSwitches(uint32_t attr) {
+    if ((attr & kAttrHidden) && !showSwitches.showHidden) return false;
+    if ((attr & kAttrReadOnly) && !showSwitches.showReadOnly) return false;
+    if ((attr & kAttrSystem) && !showSwitches.showSystem) return false;
+    if ((attr & kAttrDirectory) && !showSwitches.showDirs) return false;
+    return true;
+}
+
+// A directory filtered out by a file switch counts as a file, as loading counts it.
+bool CountsAsFile(uint32_t attr) {
+    if (!(attr & kAttrDirectory)) return true;
+    return ((attr & kAttrHidden) && !showSwitches.showHidden) ||
+           ((attr & kAttrReadOnly) && !showSwitches.showReadOnly) ||
+           ((attr & kAttrSystem) && !showSwitches.showSystem);
+}
+
+// One choice: from the argument words while there are any, else from a menu. -1 for Quit or Esc.
+int Choose(std::string_view& words, bool& fromWords, ItemList menu, int menuRow, int menuColumn) {
+    int choice;
+    if (fromWords && !words.empty()) {
+        choice = MatchItemWord(words, menu);
+    } else {
+        fromWords = false;
+        choice = PullDown(Pos(menuRow, menuColumn), menu, 0);
+    }
+    const int quit = static_cast<int>(menu.size()) - 1;
+    return (choice < 0 || choice >= quit) ? -1 : choice;
+}
+
+}  // namespace
+
+void RecountUnlisted() {
+    FileList& f = fileList;
+    f.unlistedDirs = 0;
+    f.unlistedFiles = 0;
+    f.unlistedBytes = 0;
+    f.unlistedAllocBytes = 0;
+    for (int32_t e = 0; e < f.entryCount; ++e) {
+        if (f.listed[e]) continue;
+        if (CountsAsFile(f.attributes[e])) {
+            ++f.unlistedFiles;
+            f.unlistedBytes += f.sizes[e];
+            f.unlistedAllocBytes += f.allocSizes[e];
+        } else {
+            ++f.unlistedDirs;
+        }
+    }
+    f.unlistedCount = f.unlistedDirs + f.unlistedFiles;
+}
+
+void ApplyShowHide(ShowKind kind, bool show) {
+    FileList& f = fileList;
+    KindSwitch(kind) = show ? 1 : 0;
+    const uint32_t bit = KindBit(kind);
+    for (int32_t p = 0; p < f.orderCount; ++p) {
+        const uint32_t e = f.order[p];
+        const uint32_t attr = f.attributes[e];
+        if (!(attr & bit)) continue;
+        if (!show)
+            f.listed[e] = 0;
+        else if (!f.listed[e] && PassesSwitches(attr))
+            f.listed[e] = kListed;
+    }
+    // The counters are rebuilt rather than stepped: an entry may be shown again by another kind
+    // than the one that hid it, and stepping would then move it between the wrong counters.
+    RecountUnlisted();
+    DefaultSort();
+    InvalidateTailCache();
+    FitUsedLast();
+    GoTop();
+    RedrawList(0, 1);
+}
+
+int ShowHideCommand(std::string_view argument) {
+    bool fromWords = !argument.empty();
+    for (;;) {
+        const int kind = Choose(argument, fromWords, menu_lists::kShowHideKinds, kMenuRow, kMenuColumn);
+        if (kind < 0) break;
+        // The second menu opens beside the chosen kind's line.
+        const int action = Choose(argument, fromWords, menu_lists::kShowHideAction, kMenuRow + kind + 2,
+                                  kMenuColumn + 2);
+        if (action < 0) break;
+        ApplyShowHide(static_cast<ShowKind>(kind), action == kShowLine);
+        if (fromWords && !argument.empty()) continue;  // another pair of words
+        if (!OptionIs(Opt::MENUTOSTAY, 'Y')) break;
+        fromWords = false;
+    }
+    return 0;
+}

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "filelist/load_spec.h"
+#include "fs/crit_error.h"
+#include "fs/fs_services.h"
+#include "fs/resolve_path.h"
 
 LoadErrorSink loadErrorSink;
 
@@ -20,8 +23,12 @@ FindResult FromRetryAnswer(int answer) { return answer == -2 ? FindResult::Skip 
 
 int ReportLoadError(int rc, std::string_view path) {
     if (loadErrorSink.report) return loadErrorSink.report(rc, path);
-    std::fprintf(stderr, "%.*s: error %d\n", static_cast<int>(path.size()), path.data(), rc);
-    return -2;
+    fsState.lastRc = rc;
+    const char d = path.size() >= 2 && path[1] == ':' ? path[0] : CurrentDriveLetter();
+    fsState.critDrive = (d >= 'A' && d <= 'Z') ? d - 'A' : 0;
+    const int answer = CritError();
+    // Code 2 comes back as a silent retry, which would repeat forever: the entry is skipped.
+    return answer == 2 || answer == 0 ? -2 : answer;
 }
 
 FindResult DirSearch::First(std::string_view pattern, host::FileFindBuf3& rec) {
@@ -64,11 +71,8 @@ void DirSearch::Close() {
 }
 
 bool DirPatternExists(std::string_view pattern) {
-    host::HDIR h = host::HDIR_CREATE;
     host::FileFindBuf3 rec;
-    const int rc = host::DosFindFirst(pattern, h, host::FILE_DIRECTORY, rec);
-    if (rc == 0) host::DosFindClose(h);
-    return rc == 0;
+    return FindFirstDirs(pattern, rec) == 1;
 }
 
 char CurrentDriveLetter() {
@@ -92,32 +96,17 @@ bool DriveCurrentDir(char letter, std::string& full) {
     return true;
 }
 
-int ResolveFullPath(std::string& p, bool network) {
-    if (p.size() == 3 || network) return 0;
-    std::string hostPath, canonical;
-    if (host::DosPathToHostEx(p, hostPath, canonical) != 0) return 1;
-    p = canonical;
-    return 0;
-}
+int ResolveFullPath(std::string& p, bool network) { return ResolvePath(p, network); }
 
 int ChangeToChdirPath() {
-    const std::string& p = loadState.chdirPath;
+    std::string p = loadState.chdirPath;
     if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') return 1;
-    if (p.size() >= 2 && p[1] == ':') {
-        for (;;) {
-            const int rc = host::DosSetDefaultDisk(p[0] - 'A' + 1);
-            if (rc == 0) break;
-            const int answer = ReportLoadError(rc, p.substr(0, 2));
-            if (answer == -1) return 0;
-            if (answer != 1) break;
-        }
+    for (;;) {
+        SetDrive(p);
+        const int answer = CritError();
+        if (answer < 0) return 0;
+        if (answer != 1) break;
     }
-    // A pattern names files, not a directory: its directory becomes current.
-    if (host::DosSetCurrentDir(p) != 0) {
-        const size_t cut = p.rfind('\\');
-        std::string dir = cut == std::string::npos ? p : p.substr(0, cut);
-        if (dir.size() == 2 && dir[1] == ':') dir.push_back('\\');
-        if (host::DosSetCurrentDir(dir) != 0) host::DosSetCurrentDir(p.substr(0, 3));
-    }
+    ChangeDir(p);  // a pattern names files: its directory becomes current
     return 1;
 }

@@ -117,7 +117,9 @@ int PullDown(int pos, ItemList list, int sideKeys) {
     }
 }
 
-bool IsPullDownSideKey(int answer) { return answer >= 0 && answer <= 0xFFFF && IsSideKey(static_cast<KeyCode>(answer)); }
+bool IsPullDownSideKey(int answer) {
+    return answer >= 0 && answer <= 0xFFFF && IsSideKey(static_cast<KeyCode>(answer));
+}
 
 int OpenButtonPullDown(int index) {
     const ItemList list = ButtonItemList(index);

@@ -120,7 +120,7 @@ TEST_F(MenusPullDown, KeysAndAnswers) {
     };
     const std::vector<Case> cases = {
         {"Enter takes the first line", kAttribute, {key::Enter}, 0, 0, 0},
-        {"Ctrl-Enter and keypad Enter", kAttribute, {key::Down, kCtrlEnter}, 0, 1, 0},
+        {"Ctrl-Enter", kAttribute, {key::Down, kCtrlEnter}, 0, 1, 0},
         {"keypad Enter", kAttribute, {kPadEnter}, 0, 0, 0},
         {"a letter answers at once", kAttribute, {kE}, 0, 4, 0},
         {"upper-case letter", kErase, {0x1F53 /* S */}, 0, 1, 0},
@@ -129,13 +129,15 @@ TEST_F(MenusPullDown, KeysAndAnswers) {
         {"Esc quits", kAttribute, {key::Esc}, 0, kPullDownQuit, 0},
         {"Up on the first wraps to Quit", kAttribute, {key::Up, key::Enter}, 0, 6, 0},
         {"grey Up wraps too", kAttribute, {kGreyUp, key::Enter}, 0, 6, 0},
-        {"Down past the last wraps to the first", kErase, {key::Down, kGreyDown, key::Down, key::Enter}, 0, 0, 0},
+        {"Down past the last wraps to the first", kErase,
+         {key::Down, kGreyDown, key::Down, key::Enter}, 0, 0, 0},
         {"Down then Up", kAttribute, {key::Down, key::Down, key::Up, key::Enter}, 0, 1, 0},
         {"Left answers with the side keys", kAttribute, {key::Left}, 1, 0x4B00, 0},
         {"grey Right answers itself", kAttribute, {kGreyRight}, 1, 0x4DE0, 0},
         {"Tab", kAttribute, {key::Down, key::Tab}, 1, 0x0F09, 0},
         {"Shift-Tab", kAttribute, {key::ShiftTab}, 1, 0x0F00, 0},
-        {"Left without side keys beeps and stays", kAttribute, {key::Left, kGreyLeft, key::Tab, key::Down, key::Enter}, 0, 1, 3},
+        {"Left without side keys beeps and stays", kAttribute,
+         {key::Left, kGreyLeft, key::Tab, key::Down, key::Enter}, 0, 1, 3},
         {"no line begins with z", kErase, {kz, key::Down, key::Enter}, 0, 1, 1},
         {"other keys beep", kErase, {kF1, kSpace, key::Enter}, 0, 0, 2},
         {"no line begins with R in Erase", kErase, {kR, key::Esc}, 0, kPullDownQuit, 1},
@@ -183,7 +185,8 @@ TEST_F(MenusPullDown, QuitButtonOpensNothing) {
 }
 
 TEST_F(MenusPullDown, SideKeyAnswersAreTellableFromLines) {
-    for (int answer : {0x4B00, 0x4BE0, 0x4D00, 0x4DE0, 0x0F09, 0x0F00}) EXPECT_TRUE(IsPullDownSideKey(answer));
+    for (int answer : {0x4B00, 0x4BE0, 0x4D00, 0x4DE0, 0x0F09, 0x0F00})
+        EXPECT_TRUE(IsPullDownSideKey(answer));
     for (int answer : {-1, 0, 1, 8, 13}) EXPECT_FALSE(IsPullDownSideKey(answer));
 }
 

@@ -19,7 +19,8 @@ class MenusTopArea : public ::testing::Test {
 protected:
     void Open(char window, int cols = 80) {
         ResetSettingsToDefaults();
-        for (int i = 0; i < kRoleCount; ++i) Settings().colourColours[i] = static_cast<uint8_t>(0x20 + i);
+        for (int i = 0; i < kRoleCount; ++i)
+            Settings().colourColours[i] = static_cast<uint8_t>(0x20 + i);
         Settings().optionFlags[static_cast<int>(Opt::WINDOW)] = window;
         ResetScreenState();
         ResetKeyboardState();

@@ -134,8 +134,8 @@ void ResetFileList() {
     fileListHooks = FileListHooks{};
     ClearList();
     FileList& l = fileList;
+    FreeArrays(l);  // a list whose creation failed half-way may still hold arrays
     l.texts.Release();
-    FreeArrays(l);
     l.capacity = l.entryCount = l.orderCount = l.fileCount = 0;
     l.unlistedDirs = l.unlistedFiles = l.unlistedCount = 0;
     l.unlistedBytes = l.unlistedAllocBytes = l.totalBytes = l.totalAllocBytes = 0;

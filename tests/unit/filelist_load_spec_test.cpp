@@ -19,7 +19,7 @@ Strings Texts(const std::vector<SpecToken>& tokens) {
 
 TEST(ListSpecTokens, Table) {
     const struct {
-        const char* spec;
+        const char* listSpec;
         Strings tokens;
     } cases[] = {
         {"A B ", {"A", "B"}},
@@ -35,7 +35,7 @@ TEST(ListSpecTokens, Table) {
         {"", {}},
         {"   ", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Texts(SplitListSpec(c.spec)), c.tokens) << c.spec;
+    for (const auto& c : cases) EXPECT_EQ(Texts(SplitListSpec(c.listSpec)), c.tokens) << c.listSpec;
 }
 
 TEST(ListSpecOptions, ApplyOption) {

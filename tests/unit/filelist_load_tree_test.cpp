@@ -118,7 +118,7 @@ TEST_F(LoadTree, PatternsNamesAndDottedDirectories) {
     Write("t/x/my.dir.name/inside.txt", "");
     Write("t/x/.hidden", "");
     struct {
-        const char* spec;
+        const char* listSpec;
         std::multiset<std::string> loaded;
     } cases[] = {
         {"\"T:\\X\\*.C.H\" ", {"T:\\x\\one.c", "T:\\x\\ready.c", "T:\\x\\two.h"}},
@@ -131,10 +131,10 @@ TEST_F(LoadTree, PatternsNamesAndDottedDirectories) {
         {"\"T:\\X\\ONE.C\" \"T:\\X\\ONE.C\" ", {"T:\\x\\one.c", "T:\\x\\one.c"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.listSpec);
         ResetFileList();
         ASSERT_EQ(AllocList(), 1);
-        LoadSpec(c.spec, kLoadStartUp);
+        LoadSpec(c.listSpec, kLoadStartUp);
         EXPECT_EQ(LoadedSet(), c.loaded);
     }
     // A whole directory: ".." is an entry of its own, the hidden file is listed unless hidden.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/dos_internal.h"
 
@@ -37,27 +38,28 @@ struct Search {
     }
 };
 
-std::vector<std::unique_ptr<Search>>& Table() {
-    static std::vector<std::unique_ptr<Search>> table;
+// Handle numbers are never reused, so a stale handle can never close somebody else's search.
+struct SearchTable {
+    std::unordered_map<HDIR, std::unique_ptr<Search>> open;
+    HDIR next = 1;
+};
+SearchTable& Table() {
+    static SearchTable table;
     return table;
 }
 
 Search* Lookup(HDIR h) {
-    auto& t = Table();
-    if (h == 0 || h > t.size()) return nullptr;
-    return t[h - 1].get();
+    auto& t = Table().open;
+    auto it = t.find(h);
+    return it == t.end() ? nullptr : it->second.get();
 }
 
 HDIR Store(std::unique_ptr<Search> s) {
-    auto& t = Table();
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (!t[i]) {
-            t[i] = std::move(s);
-            return static_cast<HDIR>(i + 1);
-        }
-    }
-    t.push_back(std::move(s));
-    return static_cast<HDIR>(t.size());
+    SearchTable& t = Table();
+    if (t.next == HDIR_CREATE || t.next == 0) t.next = 1;
+    HDIR h = t.next++;
+    t.open[h] = std::move(s);
+    return h;
 }
 
 bool PassesMask(uint32_t attr, uint32_t mask) {
@@ -195,7 +197,7 @@ int FindNextImpl(HDIR hdir, FileFindBuf3& buf, uint32_t* cbList) {
 }  // namespace
 
 namespace detail {
-void CloseAllSearches() { Table().clear(); }
+void CloseAllSearches() { Table().open.clear(); }
 }  // namespace detail
 
 int DosFindFirst(std::string_view pattern, HDIR& hdir, uint32_t attrMask, FileFindBuf3& buf) {
@@ -211,17 +213,9 @@ int DosFindNext(HDIR hdir, FileFindBuf3& buf) { return FindNextImpl(hdir, buf, n
 int DosFindNext(HDIR hdir, FileFindBuf4& buf) { return FindNextImpl(hdir, buf, &buf.cbList); }
 
 int DosFindClose(HDIR hdir) {
-    auto& t = Table();
-    if (!Lookup(hdir)) return ERROR_INVALID_HANDLE;
-    t[hdir - 1].reset();
-    while (!t.empty() && !t.back()) t.pop_back();
-    return NO_ERROR;
+    return Table().open.erase(hdir) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
-int HostOpenSearchCount() {
-    int n = 0;
-    for (auto& s : Table()) n += s ? 1 : 0;
-    return n;
-}
+int HostOpenSearchCount() { return static_cast<int>(Table().open.size()); }
 
 }  // namespace host

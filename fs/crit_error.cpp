@@ -1,0 +1,73 @@
+#include "fs/crit_error.h"
+
+#include <cstdio>
+
+#include "fs/fs_state.h"
+
+namespace {
+
+CritErrorHandler handler = nullptr;
+
+// A code 2 that persists is retried silently this many times, then the file is skipped.
+constexpr int kNotFoundRetries = 3;
+
+}  // namespace
+
+std::string CritErrorMessage(int rc, char driveLetter) {
+    char drive[4] = {' ', driveLetter, ':', 0};
+    char text[96];
+    switch (rc) {
+    case 3: return "Path not Found";
+    case 5: return "Access Denied";
+    case 8: return "Out of Disk Space";
+    case 11: return "Unknown Format on Diskette";
+    case 12: return "Invalid Access";
+    case 15: return "Invalid Drive";
+    case 19: return "Disk is write protected";
+    case 21: return "No diskette in drive, please insert a diskette";
+    case 23: case 25: case 26: case 27: case 31: return "Disk may be defective or may need formatting";
+    case 28: return "Out of Paper";
+    case 32: return "Sharing Violation, file is in use";
+    case 33: return "Lock Violation, file is locked";
+    case 65: return "Network access denied, can't retry";
+    case 67: return "Bad Network Name, can't retry";
+    case 107: return "There is no B: drive, can't retry";
+    case 108:
+        std::snprintf(text, sizeof text, "Drive is locked [%s]", drive);
+        return text;
+    default:
+        std::snprintf(text, sizeof text, "Critical Error %d [%s]", rc, drive);
+        return text;
+    }
+}
+
+bool CritOffersFormat(int rc) { return rc == 23 || rc == 25 || rc == 26 || rc == 27 || rc == 31; }
+
+bool CritRetryRefused(int rc) { return rc == 65 || rc == 67 || rc == 107; }
+
+int DefaultCritErrorHandler(int rc, char driveLetter) {
+    std::fprintf(stderr, "%s (rc = %d)\n", CritErrorMessage(rc, driveLetter).c_str(), rc);
+    std::fflush(stderr);
+    return -2;
+}
+
+void SetCritErrorHandler(CritErrorHandler h) { handler = h; }
+
+int CritError() {
+    int rc = fsState.lastRc;
+    if (rc == 0) {
+        fsState.notFoundRepeats = 0;
+        return 0;
+    }
+    fsState.critType = rc;
+    fsState.lastRc = 0;
+    char letter = static_cast<char>('A' + (fsState.critDrive >= 0 && fsState.critDrive < 26 ? fsState.critDrive : 0));
+    if (rc == 2) {
+        // Retried silently; a file that stays missing is skipped instead of retried for ever.
+        if (++fsState.notFoundRepeats <= kNotFoundRetries) return 2;
+        fsState.notFoundRepeats = 0;
+        return -2;
+    }
+    fsState.notFoundRepeats = 0;
+    return (handler ? handler : DefaultCritErrorHandler)(rc, letter);
+}

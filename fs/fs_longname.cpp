@@ -1,0 +1,98 @@
+// The ".LONGNAME" attribute and the long-name probe.
+#include <cstring>
+
+#include "fs/fs_services.h"
+
+namespace {
+
+constexpr char kLongNameEa[] = ".LONGNAME";
+constexpr char kProbeName[] = "Pickle.Zit.Pickle";
+constexpr size_t kLongNameMax = 260;
+
+bool KeptInLongName(unsigned char c) {
+    if (c >= 0x80) return true;  // letters of the code page; UTF-8 sequences stay whole
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return c != 0 && std::strchr(" !#$%&'()+,-.;=@[]_`{}~", c) != nullptr;
+}
+
+}  // namespace
+
+std::string FilterLongName(std::string_view value) {
+    value = value.substr(0, kLongNameMax);
+    std::string out;
+    for (char c : value)
+        if (KeptInLongName(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+int SetLongName(std::string_view name, std::string_view longName) {
+    if (longName.empty()) return 0;
+    // The value is the name and its terminating 0, without a type prefix.
+    std::string value(longName.substr(0, kLongNameMax - 1));
+    value += '\0';
+    return host::DosSetEA(name, kLongNameEa, value);
+}
+
+int ClearLongName(std::string_view name) { return host::DosDeleteEA(name, kLongNameEa); }
+
+int GetLongName(std::string_view name, std::string& text) {
+    std::string value;
+    int rc = host::DosGetEA(name, kLongNameEa, value);
+    text = FilterLongName(value);
+    return rc;
+}
+
+int LongNameProbe(std::string_view path) {
+    bool share = path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
+    std::string key;
+    if (share) {
+        size_t seen = 0, end = path.size();
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (path[i] == '\\' && ++seen == 4) {
+                end = i + 1;
+                break;
+            }
+        }
+        key.assign(path.substr(0, end));
+    } else if (!path.empty()) {
+        char letter = path[0];
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+        key.assign(1, letter);
+    } else {
+        return 1;
+    }
+    for (const LongNameSlot& slot : fsState.probeSlots) {
+        if (share ? host::NamesEqualNoCase(slot.share, key) : (slot.drive == key[0] && slot.share.empty()))
+            return slot.result;
+    }
+
+    std::string probe = share ? key : key + ":";
+    if (share && probe.back() != '\\') probe += '\\';
+    probe += kProbeName;
+    host::HostFile f;
+    int rc = host::DosOpen(probe, host::OpenMode::CreateNew, f);
+    int result;
+    if (rc == 0) {
+        f.Close();
+        host::DosDelete(probe);
+        result = 0;
+    } else if (rc == host::ERROR_FILE_EXISTS) {
+        result = 0;  // somebody's file of that name: long names work, and it stays
+    } else if (rc == host::ERROR_ACCESS_DENIED || rc == host::ERROR_SHARING_VIOLATION || rc == host::ERROR_DISK_FULL ||
+               rc == 99 /* device in use */ || rc == host::ERROR_WRITE_PROTECT || rc == host::ERROR_NOT_READY) {
+        result = 5;
+    } else {
+        result = 1;
+    }
+    // "No answer" is not remembered: the next call may find the diskette in or the lock gone. A full
+    // table, or a share prefix too long for a slot, probes without remembering.
+    bool fits = !share || key.size() <= FsState::kProbeShareMax;
+    if (result != 5 && fits && static_cast<int>(fsState.probeSlots.size()) < FsState::kProbeSlots) {
+        LongNameSlot slot;
+        slot.result = result;
+        if (share) slot.share = key;
+        else slot.drive = key[0];
+        fsState.probeSlots.push_back(slot);
+    }
+    return result;
+}

@@ -84,15 +84,18 @@ int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath) {
     l.marks[i] = kMarkBlank;
     l.listed[i] = kListed;
 
+    // Filtering at load: a hidden, system or read-only directory counts as a file here.
     const ShowSwitches& s = showSwitches;
     const uint32_t a = r.attributes;
-    if (((a & kAttrSystem) && !s.showSystem) || ((a & kAttrHidden) && !s.showHidden) ||
-        ((a & kAttrReadOnly) && !s.showReadOnly)) {
+    const bool hiddenAsFile = ((a & kAttrSystem) && !s.showSystem) || ((a & kAttrHidden) && !s.showHidden) ||
+                              ((a & kAttrReadOnly) && !s.showReadOnly);
+    const bool hiddenAsDir = !hiddenAsFile && (a & kAttrDirectory) && !s.showDirs;
+    if (hiddenAsFile) {
         l.listed[i] = 0;
         l.unlistedFiles++;
         l.unlistedBytes += r.size;
         l.unlistedAllocBytes += r.allocSize;
-    } else if ((a & kAttrDirectory) && !s.showDirs) {
+    } else if (hiddenAsDir) {
         l.listed[i] = 0;
         l.unlistedDirs++;
     }
@@ -101,9 +104,20 @@ int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath) {
     if (i + 1 == l.capacity) {
         const int newCap = l.capacity + kListStep;
         if (!SizeArrays(l, static_cast<size_t>(newCap))) {
-            // The entry is not counted; its slots are simply reused by the next attempt.
+            // The entry is not counted, and neither are its size and filter counts, so the totals
+            // still describe exactly the entries in the list.
             l.names[i] = nullptr;
             l.paths[i] = nullptr;
+            l.totalBytes -= r.size;
+            l.totalAllocBytes -= r.allocSize;
+            if (hiddenAsFile) {
+                l.unlistedFiles--;
+                l.unlistedBytes -= r.size;
+                l.unlistedAllocBytes -= r.allocSize;
+            } else if (hiddenAsDir) {
+                l.unlistedDirs--;
+            }
+            l.unlistedCount = l.unlistedDirs + l.unlistedFiles;
             return 0;
         }
         l.capacity = newCap;

@@ -189,6 +189,8 @@ int SetEntryName(int i, std::string_view text);
 constexpr size_t PaddedBlockSize(size_t n) { return (n + 2 + 15) / 16 * 16 + 1; }
 // "Request canceled" / "Not enough memory".
 void ReportNoMemory();
+// Tests: after n more successful allocations of the list, every allocation fails (n < 0: never).
+void FailAllocationsAfter(int n);
 
 // ---- template definitions --------------------------------------------------------------------
 void* ReallocRaw(void* p, size_t bytes);  // null on failure, p untouched

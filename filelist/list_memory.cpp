@@ -4,13 +4,32 @@
 #include <cstring>
 #include <new>
 
+#include "console/messages.h"
+#include "console/screen.h"
 #include "filelist/file_list.h"
+#include "platform/console.h"
 
-void* ReallocRaw(void* p, size_t bytes) { return std::realloc(p, bytes ? bytes : 1); }
+namespace {
+int allocationsBeforeFailure = -1;  // tests: < 0 never fails
+
+bool InjectedFailure() {
+    if (allocationsBeforeFailure < 0) return false;
+    if (allocationsBeforeFailure == 0) return true;
+    --allocationsBeforeFailure;
+    return false;
+}
+}  // namespace
+
+void FailAllocationsAfter(int n) { allocationsBeforeFailure = n; }
+
+void* ReallocRaw(void* p, size_t bytes) {
+    if (InjectedFailure()) return nullptr;
+    return std::realloc(p, bytes ? bytes : 1);
+}
 void FreeRaw(void* p) { std::free(p); }
 
 void* Allocate(size_t n) {
-    void* p = std::malloc(n ? n : 1);
+    void* p = InjectedFailure() ? nullptr : std::malloc(n ? n : 1);
     if (!p) ReportNoMemory();
     return p;
 }
@@ -20,7 +39,17 @@ void ReportNoMemory() {
         fileListHooks.reportNoMemory();
         return;
     }
-    std::fputs("Request canceled: Not enough memory\n", stderr);
+    if (!host::ConsoleIsOpen()) {
+        std::fputs("Request canceled: Not enough memory\n", stderr);
+        return;
+    }
+    const uint8_t attr = Attr(Role::INPUT);
+    const int inner = screenState.screenCols - 2;
+    FillCells(' ', inner, attr, Pos(1, 1));
+    FillCells(' ', inner, attr, Pos(2, 1));
+    DrawBox(0, 0, 3, screenState.screenCols - 1, attr);
+    ShowMessage("Request canceled");
+    AskContinue("Not enough memory");
 }
 
 // Chunks are large enough that the per-chunk header is noise, small enough that a short list does
@@ -36,7 +65,7 @@ constexpr size_t kChunkBytes = 256 * 1024;
 char* TextArena::Take(size_t bytes) {
     if (bytes > left_) {
         size_t payload = bytes > kChunkBytes ? bytes : kChunkBytes;
-        void* raw = std::malloc(sizeof(Chunk) + payload);
+        void* raw = InjectedFailure() ? nullptr : std::malloc(sizeof(Chunk) + payload);
         if (!raw) return nullptr;
         Chunk* c = static_cast<Chunk*>(raw);
         c->next = head_;

@@ -229,3 +229,81 @@ TEST(FileListNoList, AddingToAFailedOrClearedListIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class FileListMemory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetSettingsToDefaults();
+        ResetFileList();
+        showSwitches = ShowSwitches{};
+        reports = 0;
+        fileListHooks.reportNoMemory = [] { ++reports; };
+    }
+    void TearDown() override {
+        FailAllocationsAfter(-1);
+        ResetFileList();
+        showSwitches = ShowSwitches{};
+    }
+    static inline int reports = 0;
+};
+
+TEST_F(FileListMemory, CreationFailureLeavesAnEmptyListThatTakesNothing) {
+    FailAllocationsAfter(3);
+    EXPECT_EQ(AllocList(), 0);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(fileList.capacity, 0);
+    FailAllocationsAfter(-1);
+    char* shared = nullptr;
+    EntryData e;
+    e.name = "X";
+    EXPECT_EQ(AddEntry("C:\\", e, shared), 0);
+    ClearList();  // does nothing
+    EXPECT_EQ(fileList.capacity, 0);
+}
+
+TEST_F(FileListMemory, AFailedGrowthKeepsTheEntriesAndTheTotalsExact) {
+    ASSERT_EQ(AllocList(), 1);
+    showSwitches.showHidden = 0;
+    char* shared = nullptr;
+    EntryData e;
+    e.name = "F";
+    e.size = 10;
+    for (int i = 0; i < 511; ++i) ASSERT_EQ(AddEntry("C:\\D", e, shared), 1);
+    const uint64_t total = fileList.totalBytes;
+    FailAllocationsAfter(2);  // the growth after the 512th entry fails part-way
+    e.attributes = kAttrHidden;
+    EXPECT_EQ(AddEntry("C:\\D", e, shared), 0);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(fileList.entryCount, 511);
+    EXPECT_EQ(fileList.orderCount, 511);
+    EXPECT_EQ(fileList.capacity, 512);
+    EXPECT_EQ(fileList.totalBytes, total);
+    EXPECT_EQ(fileList.unlistedFiles, 0);
+    EXPECT_EQ(fileList.unlistedBytes, 0u);
+    EXPECT_EQ(fileList.names[511], nullptr);
+    // Memory back: the same entry goes in and the list grows.
+    FailAllocationsAfter(-1);
+    EXPECT_EQ(AddEntry("C:\\D", e, shared), 1);
+    EXPECT_EQ(fileList.capacity, 1024);
+    EXPECT_EQ(fileList.unlistedFiles, 1);
+}
+
+TEST_F(FileListMemory, ANameThatCannotBeStoredIsNotAdded) {
+    ASSERT_EQ(AllocList(), 1);
+    char* shared = nullptr;
+    EntryData e;
+    e.name = "FIRST";
+    ASSERT_EQ(AddEntry("C:\\D", e, shared), 1);
+    FailAllocationsAfter(0);
+    const std::string huge(300000, 'N');  // needs a fresh text chunk
+    e.name = huge;
+    EXPECT_EQ(AddEntry("C:\\D", e, shared), 0);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(fileList.entryCount, 1);
+    EXPECT_EQ(Allocate(16), nullptr);
+    EXPECT_EQ(reports, 2);
+}
+
+}  // namespace

@@ -2,7 +2,6 @@
 // with the default sort, and prints one ExList line per visible entry (tail, blank, full name).
 // No terminal is needed; media errors go to standard error and the entry is skipped.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,6 +18,7 @@
 #include "sort/default_sort.h"
 #include "sort/sort_state.h"
 #include "view/entry_format.h"
+#include "view/list_view.h"
 
 namespace {
 
@@ -51,17 +51,8 @@ void NoMemoryToStderr() {
     std::fputs("vlist: Request canceled: Not enough memory\n", stderr);
 }
 
-TailStyle StyleFromCountry() {
-    TailStyle s;
-    s.dateOrder = controlState.dateFormatCode[0] == '0' ? 0 : controlState.dateFormatCode[0] == '1' ? 1 : 2;
-    s.clock24 = std::strcmp(controlState.timeFormatCode, "0") != 0;
-    s.dateSeparator = controlState.dateSeparator;
-    s.timeSeparator = controlState.timeSeparator;
-    return s;
-}
-
 void PrintList() {
-    const TailStyle style = StyleFromCountry();
+    const TailStyle style = CurrentTailStyle();  // the list view's defaults: sizes, last write
     std::string out;
     out.reserve(1 << 17);
     const int visible = fileList.visibleCount();

@@ -163,6 +163,7 @@ TEST_F(LoadTree, MakeFullPathTable) {
         {"X.TXT", 0, "C:\\WORK\\X.TXT"},
         {"   X.TXT", 0, "C:\\WORK\\X.TXT"},
         {"SUB", 0, "C:\\WORK\\SUB"},
+        {"WORK", 0, "C:\\WORK\\WORK"},  // a name like the current directory's is still below it
         {"sub\\..\\sub\\*.c", 0, "C:\\WORK\\SUB\\*.c"},
         {"\\X", 0, "C:\\X"},
         {"\\", 0, "C:\\"},

@@ -1,15 +1,15 @@
 #include "view/drive_space.h"
 
-#include "platform/dos.h"
+#include "fs/fs_services.h"
 
 bool CurrentDriveSpace(char& letter, uint64_t& freeBytes) {
-    letter = '?';
+    letter = CurDrive();
     freeBytes = 0;
-    int drive = 0;
-    uint32_t mapped = 0;
-    if (host::DosQueryCurrentDisk(drive, mapped) != 0 || drive < 1 || drive > 26) return false;
-    letter = static_cast<char>('A' + drive - 1);
-    host::FsAllocate info;
-    if (host::DosQueryFSInfo(drive, info) == 0) freeBytes = info.FreeBytes();
+    if (letter < 'A' || letter > 'Z') {
+        letter = '?';
+        return false;
+    }
+    // A drive whose free space cannot be read (a removed diskette) shows 0.
+    if (DiskFree(letter - 'A' + 1, freeBytes) != 0) freeBytes = 0;
     return true;
 }

@@ -74,9 +74,11 @@ void RedrawList(int32_t step, int full) {
         }
         return;
     }
+    // Lines drawn before the tails were last dropped (a display switch changed) must all be redrawn.
+    const bool screenCurrent = listView.cacheTop >= 0;
     if (step != 0) StepMove(step);
     FillTailCache(w.windowTop, step);
-    if (step == 1 || step == -1) {
+    if ((step == 1 || step == -1) && screenCurrent) {
         OneLineUpdate(step);
         return;
     }

@@ -3,27 +3,22 @@
 #include <string>
 
 #include "filelist/file_list.h"
+#include "platform/dos.h"
 #include "view/geometry.h"
 #include "view/window.h"
 
 namespace {
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// Whether the entry's directory text followed by its name (trailing blanks cut) equals text,
-// without regard to case.
-bool FullPathEquals(int e, std::string_view text) {
+// Whether the entry's directory text followed by its name (trailing blanks cut) equals text, without
+// regard to case as the file system compares names. buf is reused so the walk allocates nothing.
+bool FullPathEquals(int e, std::string_view text, std::string& buf) {
     const char* path = fileList.paths[e];
     const char* name = fileList.names[e];
-    const size_t pathLen = std::strlen(path);
     size_t nameLen = std::strlen(name);
     while (nameLen > 0 && name[nameLen - 1] == ' ') --nameLen;
-    if (pathLen + nameLen != text.size()) return false;
-    for (size_t i = 0; i < pathLen; ++i)
-        if (Fold(path[i]) != Fold(text[i])) return false;
-    for (size_t i = 0; i < nameLen; ++i)
-        if (Fold(name[i]) != Fold(text[pathLen + i])) return false;
-    return true;
+    buf.assign(path);
+    buf.append(name, nameLen);
+    return host::NamesEqualNoCase(buf, text);
 }
 
 }  // namespace
@@ -53,13 +48,14 @@ int32_t GoToPath(std::string_view fullPath) {
     const int32_t visible = fileList.visibleCount();
     const std::string parentForm = std::string(fullPath) + "\\..";
     int32_t target = -1, parent = -1;
+    std::string buf;
     for (int32_t p = 0; p < visible; ++p) {
         const int e = static_cast<int>(fileList.order[p]);
-        if (FullPathEquals(e, fullPath)) {
+        if (FullPathEquals(e, fullPath, buf)) {
             target = p;
             break;
         }
-        if (FullPathEquals(e, parentForm)) parent = p;
+        if (FullPathEquals(e, parentForm, buf)) parent = p;
     }
     if (target < 0) target = parent >= 0 ? parent : (visible - 1 < 0 ? 0 : visible - 1);
     if (w.usedLast < 0) return target;

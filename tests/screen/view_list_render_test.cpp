@@ -200,14 +200,17 @@ TEST_F(ListRender, MarkModeFieldAndPowerColour) {
     EXPECT_EQ(Roles(22, 50, 7), "fffffff");
 }
 
-TEST_F(ListRender, DriveThatIsNotALetterShowsQuestionMarkAndZero) {
+TEST_F(ListRender, DriveWhoseFreeSpaceCannotBeReadShowsZero) {
     Open();
     Add("D:\\X", "A1");
     Loaded();
-    host::HostInjectFault(host::HostService::QueryCurrentDisk, 1, 15);
+    host::HostInjectFault(host::HostService::QueryFSInfo, 1, 21);
     RedrawList(0, 1);
-    EXPECT_EQ(Text(22, 58, 22), "?:Space=0             ");
+    EXPECT_EQ(Text(22, 58, 22), "D:Space=0             ");
     host::HostClearFaults();
+    DrawDriveSpace();
+    EXPECT_EQ(Text(22, 58, 8), "D:Space=");
+    EXPECT_NE(Text(22, 66, 1), "0");
 }
 
 TEST_F(ListRender, UpperDispAppliesToNamesAndPathsButNotTails) {

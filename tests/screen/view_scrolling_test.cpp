@@ -143,6 +143,19 @@ TEST_F(Scrolling, OneLineMoveRewritesOnlyTheLinesThatChange) {
     ExpectScreenMatchesFullRedraw("scrolling up one line");
 }
 
+TEST_F(Scrolling, OneLineMoveAfterASwitchChangeRedrawsEveryLine) {
+    Open();
+    AddMany(30);
+    Loaded();
+    RedrawList(0, 1);
+    // DROTATE drops the tails; the next one-line move must not leave old dates on the other lines.
+    listView.dateShown = 1;
+    InvalidateTailCache();
+    Down();
+    EXPECT_EQ(Text(Row(5), 59, 8), " 2-03-01");
+    ExpectScreenMatchesFullRedraw("a move after a switch change");
+}
+
 TEST_F(Scrolling, TwoLineWindowWithCentring) {
     SetOption(Opt::CENTERSCROLL, 'Y');
     Open();
@@ -258,13 +271,15 @@ TEST_F(Scrolling, GoToPathFindsTheEntry) {
     AddMany(60);
     Add("D:\\OTHER\\SUB", "..", 0, kAttrDirectory);
     Add("D:\\OTHER", "Mixed Case.Txt");
+    Add("D:\\Ünï", "Café.txt");
     Loaded();
     const struct { const char* path; int target; } cases[] = {
         {"D:\\DATA\\F000042.DAT", 42},
         {"d:\\data\\f000007.dat", 7},       // without regard to case
         {"D:\\OTHER\\MIXED CASE.TXT", 61},
+        {"d:\\üNÏ\\CAFÉ.TXT", 62},          // case folds beyond ASCII too
         {"D:\\OTHER\\SUB", 60},              // no entry of its own: its ".." entry
-        {"D:\\NOWHERE\\X", 61},              // nothing: the last position
+        {"D:\\NOWHERE\\X", 62},              // nothing: the last position
     };
     for (bool centre : {false, true}) {
         SetOption(Opt::CENTERSCROLL, centre ? 'Y' : 'N');

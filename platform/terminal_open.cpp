@@ -1,0 +1,198 @@
+// Taking the terminal over and giving it back, on every way out.
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/ioctl.h>
+
+#include "control/exit_actions.h"
+#include "platform/console_state.h"
+#include "platform/signals.h"
+#include "platform/terminal_backend.h"
+#include "platform/terminal_state.h"
+
+namespace host::terminal {
+
+TerminalState terminalState;
+
+namespace {
+
+bool CodesetIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// ncursesw writes characters in the locale's character set: take the user's when it is UTF-8,
+// else a UTF-8 one, so that names and box characters show whatever LC_ALL says.
+void SetUpCharacterSet() {
+    terminalState.utf8 = false;
+    for (const char* name : {"", "C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        const char* set = std::setlocale(LC_CTYPE, name);
+        if (set && CodesetIsUtf8()) {
+            terminalState.ctypeLocale = set;
+            terminalState.utf8 = true;
+            return;
+        }
+    }
+    const char* set = std::setlocale(LC_CTYPE, "");
+    terminalState.ctypeLocale = set ? set : "C";
+}
+
+// The alternate screen is emptied before it is left: some terminals carry its lines over into the
+// user's screen when the size changed meanwhile.
+std::string LeaveScreenBytes() {
+    const TerminalStrings& s = terminalState.strings;
+    return s.cursorStyleReset + s.resetAttributes + s.clearScreen;
+}
+
+std::string RestoreBytes() {
+    const TerminalStrings& s = terminalState.strings;
+    return KeyProtocolResetBytes() + LeaveScreenBytes() + s.showCursor + s.leaveAltScreen;
+}
+
+void CloseAtExit() { ConsoleClose(); }
+
+int Refuse(std::string* reason, const std::string& text) {
+    if (reason) *reason = text;
+    return 1;
+}
+
+// Gives the user's screen and modes back: protocols first (they belong to the alternate screen).
+void Suspend() {
+    if (terminalState.suspended || terminalState.curses == nullptr) return;
+    DisableKeyProtocols();
+    WriteTty(LeaveScreenBytes());
+    terminalState.appliedCursorStyle = -1;
+    const uint64_t before = ProcessBytesWritten();
+    endwin();
+    consoleState.bytesWritten += ProcessBytesWritten() - before;
+    if (terminalState.haveSaved) tcsetattr(terminalState.inFd, TCSADRAIN, &terminalState.saved);
+    terminalState.suspended = true;
+}
+
+void Resume() {
+    if (!terminalState.suspended || terminalState.curses == nullptr) return;
+    terminalState.suspended = false;
+    terminalState.pending.clear();
+    reset_prog_mode();
+    CheckWindowSize();
+    ForceRepaint();
+    Present();
+    EnableKeyProtocols();
+}
+
+}  // namespace
+
+bool WriteTty(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(terminalState.outFd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        consoleState.bytesWritten += static_cast<uint64_t>(n);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+uint64_t ProcessBytesWritten() {
+    const int fd = open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char buffer[512];
+    const ssize_t n = read(fd, buffer, sizeof buffer - 1);
+    close(fd);
+    if (n <= 0) return 0;
+    buffer[n] = '\0';
+    const char* p = std::strstr(buffer, "wchar:");
+    return p ? std::strtoull(p + 6, nullptr, 10) : 0;
+}
+
+bool ReadWindowSize(int& rows, int& cols) {
+    struct winsize ws {};
+    if (ioctl(terminalState.outFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+    return true;
+}
+
+int Open(std::string* reason) {
+    terminalState = TerminalState{};
+    if (!isatty(terminalState.inFd) || !isatty(terminalState.outFd))
+        return Refuse(reason, "VELTA needs a terminal: standard input and output must both be a terminal.");
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0')
+        return Refuse(reason, "VELTA needs the TERM environment variable to name the terminal type.");
+    if (!TerminalTypeKnown(term))
+        return Refuse(reason, std::string("The terminal type \"") + term + "\" is not known to this system.");
+    SetUpCharacterSet();
+    if (tcgetattr(terminalState.inFd, &terminalState.saved) != 0)
+        return Refuse(reason, "VELTA cannot read the terminal's modes.");
+    terminalState.haveSaved = true;
+    const cc_t erase = terminalState.saved.c_cc[VERASE];
+    terminalState.eraseChar = (erase == 0 || erase == _POSIX_VDISABLE) ? 0x7F : erase;
+
+    // Before ncurses starts, so that it leaves these signals to us.
+    signals::Install(terminalState.inFd, terminalState.outFd, "", &terminalState.saved);
+    use_tioctl(TRUE);
+    terminalState.curses = newterm(term, stdout, stdin);
+    if (terminalState.curses == nullptr) {
+        signals::Uninstall();
+        return Refuse(reason, std::string("VELTA cannot use the terminal type \"") + term + "\".");
+    }
+    set_term(terminalState.curses);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    typeahead(-1);  // ncurses must not read the terminal: the key reader owns it
+    scrollok(stdscr, FALSE);
+    SetUpColours();
+    LoadTerminalStrings();
+    ResizeGrid(LINES, COLS);
+    consoleState.open = true;
+    consoleState.cursor = CursorInfo{};
+    // The first update enters the alternate screen; the keyboard protocols belong to it.
+    ForceRepaint();
+    Present();
+    ProbeKeyboard();
+    EnableKeyProtocols();
+    signals::SetRestoreBytes(RestoreBytes());
+    if (!terminalState.exitActionRegistered) {
+        RegisterExitAction(CloseAtExit);
+        terminalState.exitActionRegistered = true;
+    }
+    return 0;
+}
+
+void Close() {
+    Suspend();
+    if (terminalState.curses != nullptr) {
+        delscreen(terminalState.curses);
+        terminalState.curses = nullptr;
+    }
+    signals::Uninstall();
+    if (terminalState.haveSaved) tcsetattr(terminalState.inFd, TCSADRAIN, &terminalState.saved);
+    terminalState.suspended = false;
+}
+
+int SaveModes() { return 0; }  // taken when the terminal was opened, before any change
+
+int SetRawMode() {
+    Resume();
+    return 0;
+}
+
+int RestoreModes() {
+    Suspend();
+    return 0;
+}
+
+}  // namespace host::terminal

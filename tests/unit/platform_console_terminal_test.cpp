@@ -1,0 +1,205 @@
+// The terminal backend on a pseudo-terminal: what it sends, what it decodes, how it gives the
+// terminal back.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/terminal_pty.h"
+
+using namespace host;
+
+namespace {
+
+std::string OpenOrReason() {
+    std::string reason;
+    const int rc = ConsoleOpen(Backend::Terminal, 0, 0, &reason);
+    return rc == 0 ? std::string() : "refused " + std::to_string(rc) + ": " + reason;
+}
+
+void ShowReady() {
+    VioWrtCharStrAtt("READY", 0, 0, 0x07);
+    VioPresent();
+}
+
+// Reads n packets (key or shift report) and lists them as "code/status/state".
+std::string ReadPackets(int n) {
+    std::string out;
+    for (int got = 0; got < n;) {
+        KbdKeyInfo key;
+        if (int rc = KbdCharIn(key, kKbdWait)) return out + "rc " + std::to_string(rc);
+        if (key.fbStatus == 0) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%04X/%02X/%04X ", key.code(), key.fbStatus, key.fsState);
+        out += text;
+        ++got;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(TerminalBackend, HighlightMoveSendsOnlyTheChangedCells) {
+    pty::Script script;
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        for (int row = 0; row < 25; ++row) {
+            char line[81];
+            std::snprintf(line, sizeof line, "  FILE%04d.TXT     %9d  01-02-1999  12:34  A   \\SOME\\DIRECTORY\\PATH\\     ",
+                          row, row * 1234);
+            VioWrtCharStrAtt(line, row, 0, row == 5 ? 0x71 : 0x07, 80);
+        }
+        VioPresent();
+        const uint64_t first = VioBytesWritten();
+        // The highlight bar moves one line down: two rows change attribute.
+        for (int row : {5, 6}) {
+            std::vector<Cell> cells = VioReadCellStr(row, 0, 80);
+            std::string text;
+            for (const Cell& c : cells) text += static_cast<char>(c.ch);
+            VioWrtCharStrAtt(text, row, 0, row == 6 ? 0x71 : 0x07, 80);
+        }
+        VioPresent();
+        const uint64_t move = VioBytesWritten() - first;
+        VioPresent();
+        const uint64_t idle = VioBytesWritten() - first - move;
+        ConsoleClose();
+        return std::to_string(first) + " " + std::to_string(move) + " " + std::to_string(idle);
+    });
+    ASSERT_TRUE(r.finished) << r.output;
+    unsigned long long first = 0, move = 0, idle = 0;
+    ASSERT_EQ(std::sscanf(r.report.c_str(), "%llu %llu %llu", &first, &move, &idle), 3) << r.report;
+    EXPECT_GT(first, 25u * 80u);         // the first present sends the whole screen
+    EXPECT_LT(move, 2u * 80u + 120u);    // the move sends the two lines and little else
+    EXPECT_EQ(idle, 0u);                 // nothing changed: nothing sent
+}
+
+TEST(TerminalBackend, OpensInTheAlternateScreenAndGivesEverythingBack) {
+    pty::Script script;
+    script.term = "xterm-256color";
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        VioMode mode;
+        VioGetMode(mode);
+        ShowReady();
+        ConsoleClose();
+        ConsoleClose();
+        return std::to_string(mode.rows) + "x" + std::to_string(mode.cols) + " bits " + std::to_string(mode.colourBits);
+    });
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.report, "25x80 bits 4");
+    const size_t enter = r.output.find("\x1b[?1049h");
+    const size_t probe = r.output.find("\x1b[?u\x1b[c");
+    const size_t modifyOn = r.output.find("\x1b[>4;1m");
+    const size_t modifyOff = r.output.find("\x1b[>4m");
+    const size_t leave = r.output.find("\x1b[?1049l");
+    ASSERT_NE(enter, std::string::npos);
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_LT(enter, probe);
+    EXPECT_LT(probe, modifyOn);  // without a kitty answer: modifyOtherKeys instead
+    EXPECT_LT(modifyOn, modifyOff);
+    EXPECT_LT(modifyOff, leave);
+    EXPECT_EQ(r.output.find("\x1b[>31u"), std::string::npos);
+}
+
+TEST(TerminalBackend, RefusesWhatIsNotAUsableTerminal) {
+    pty::Script unknown;
+    unknown.term = "no-such-terminal-type";
+    pty::Result r = pty::Run(unknown, OpenOrReason);
+    EXPECT_EQ(r.report, "refused 1: The terminal type \"no-such-terminal-type\" is not known to this system.");
+    EXPECT_EQ(r.output.find("\x1b["), std::string::npos);  // nothing was drawn
+
+    pty::Script notTty;
+    notTty.stdinNotTerminal = true;
+    r = pty::Run(notTty, OpenOrReason);
+    EXPECT_EQ(r.report, "refused 1: VELTA needs a terminal: standard input and output must both be a terminal.");
+}
+
+TEST(TerminalBackend, LegacyKeysCarryTheirModifiersWhichFallBackLater) {
+    pty::Script script;
+    script.erase = 0x08;
+    script.steps = {{"READY", "\x1b[1;2Bq\x1b"}, {"MORE", "\x1b[1;5P"}, {"LAST", "\x08"}};
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        ShowReady();
+        std::string out = ReadPackets(3);
+        VioWrtCharStrAtt("MORE", 1, 0, 0x07);
+        VioPresent();
+        out += ReadPackets(2);
+        VioWrtCharStrAtt("LAST", 2, 0, 0x07);
+        VioPresent();
+        out += ReadPackets(1);
+        ConsoleClose();
+        return out;
+    });
+    ASSERT_TRUE(r.finished) << r.report;
+    // Shift-Down, q, a lone Esc; Ctrl-F1, then Ctrl falls back with a shift report; Backspace.
+    EXPECT_EQ(r.report, "50E0/40/0002 1071/40/0000 011B/40/0000 5E00/40/0004 0000/01/0000 0E08/40/0000 ");
+}
+
+TEST(TerminalBackend, KittyModifierEventsBecomeShiftReports) {
+    pty::Script script;
+    script.kitty = true;
+    script.steps = {{"READY", "\x1b[57441;2u\x1b[1;2B\x1b[57441;1:3u\x1b[97;1:3u\x1b[97u\x1b[57442;5u\x1b[O"}};
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        ShowReady();
+        std::string out = ReadPackets(6);
+        ConsoleClose();
+        return out;
+    });
+    ASSERT_TRUE(r.finished) << r.report;
+    EXPECT_EQ(r.report, "0000/01/0002 50E0/40/0002 0000/01/0000 1E61/40/0000 0000/01/0004 0000/01/0000 ");
+    const size_t push = r.output.find("\x1b[>31u");
+    const size_t pop = r.output.find("\x1b[<u");
+    ASSERT_NE(push, std::string::npos);
+    ASSERT_NE(pop, std::string::npos);
+    EXPECT_LT(push, pop);
+    EXPECT_LT(pop, r.output.find("\x1b[?1049l"));
+    EXPECT_EQ(r.output.find("\x1b[>4;1m"), std::string::npos);
+}
+
+TEST(TerminalBackend, ResizeArrivesAsAKeyWithTheNewSize) {
+    pty::Script script;
+    script.steps = {{"READY", "", 43, 132}};
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        ShowReady();
+        std::string out = ReadPackets(1);
+        VioMode mode;
+        VioGetMode(mode);
+        VioWrtCharStrAtt("corner", 42, 126, 0x07);
+        VioPresent();
+        ConsoleClose();
+        return out + std::to_string(mode.rows) + "x" + std::to_string(mode.cols);
+    });
+    ASSERT_TRUE(r.finished) << r.report;
+    EXPECT_EQ(r.report, "FFFF/40/0000 43x132");
+    // The bottom-right cell of the new size is written too (ncurses keeps the terminal from scrolling).
+    EXPECT_NE(r.output.find("\x1b[43;127Hcorne"), std::string::npos);
+}
+
+TEST(TerminalBackend, TerminatingSignalGivesTheTerminalBack) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        pty::Script script;
+        script.steps = {{"READY", "", 0, 0, sig}};
+        pty::Result r = pty::Run(script, [] {
+            if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+            ShowReady();
+            KbdKeyInfo key;
+            KbdCharIn(key, kKbdWait);
+            return std::string("not stopped");
+        });
+        ASSERT_TRUE(r.finished) << sig;
+        EXPECT_TRUE(r.signalled) << sig;
+        EXPECT_EQ(r.status, sig);
+        const size_t ready = r.output.find("READY");
+        ASSERT_NE(ready, std::string::npos);
+        const size_t reset = r.output.find("\x1b[>4m", ready);
+        const size_t leave = r.output.find("\x1b[?1049l", ready);
+        EXPECT_NE(reset, std::string::npos) << sig;
+        EXPECT_NE(leave, std::string::npos) << sig;
+        EXPECT_LT(reset, leave);
+    }
+}

@@ -1,7 +1,9 @@
 // Host file status to the original's records: attribute word, packed dates, stored DOS attributes.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -138,6 +140,9 @@ int StatHost(int dirfd, const char* path, StatInfo& si, bool maybeLink) {
     si.atime = sx.stx_atime.tv_sec;
     si.mtime = sx.stx_mtime.tv_sec;
     si.btime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : -1;
+    si.mtimeNsec = sx.stx_mtime.tv_nsec;
+    si.ctime = sx.stx_ctime.tv_sec;
+    si.ctimeNsec = sx.stx_ctime.tv_nsec;
     return 0;
 }
 
@@ -174,10 +179,48 @@ bool ReadStoredAttrib(const char* hostPath, uint32_t& stored) {
     return n > 0 && ParseDosAttrib(std::string_view(buf, static_cast<size_t>(n)), stored);
 }
 
+bool ReadStoredAttribAt(int dirfd, const char* name, const char* hostPath, uint32_t& stored) {
+    // getxattrat (Linux 6.13) looks up one name below the open directory; older kernels walk the path.
+    static bool noGetxattrat = false;
+    char buf[32];
+    if (!noGetxattrat) {
+        struct {
+            uint64_t value;
+            uint32_t size;
+            uint32_t flags;
+        } args{reinterpret_cast<uintptr_t>(buf), sizeof buf, 0};
+        constexpr long kGetxattrat = 464;
+        long n = syscall(kGetxattrat, dirfd, name, 0, kDosAttribName, &args, sizeof args);
+        if (n >= 0) return n > 0 && ParseDosAttrib(std::string_view(buf, static_cast<size_t>(n)), stored);
+        if (errno != ENOSYS) return false;
+        noGetxattrat = true;
+    }
+    return ReadStoredAttrib(hostPath, stored);
+}
+
 bool ReadStoredAttribFd(int fd, uint32_t& stored) {
     char buf[32];
     ssize_t n = fgetxattr(fd, kDosAttribName, buf, sizeof buf);
     return n > 0 && ParseDosAttrib(std::string_view(buf, static_cast<size_t>(n)), stored);
+}
+
+void MakeRecordVisible(int fd, const char* hostPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        struct statx sx;
+        int rc = fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_MTIME | STATX_CTIME, &sx)
+                         : statx(AT_FDCWD, hostPath, 0, STATX_MTIME | STATX_CTIME, &sx);
+        if (rc != 0) return;
+        if (sx.stx_ctime.tv_sec != sx.stx_mtime.tv_sec || sx.stx_ctime.tv_nsec != sx.stx_mtime.tv_nsec) return;
+        // Same clock tick as the last write: touch the record again a little later.
+        struct timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+        char buf[32];
+        ssize_t n = fd >= 0 ? fgetxattr(fd, kDosAttribName, buf, sizeof buf) : getxattr(hostPath, kDosAttribName, buf, sizeof buf);
+        if (n <= 0) return;
+        if ((fd >= 0 ? fsetxattr(fd, kDosAttribName, buf, static_cast<size_t>(n), 0)
+                     : setxattr(hostPath, kDosAttribName, buf, static_cast<size_t>(n), 0)) != 0)
+            return;
+    }
 }
 
 int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus3& info) {

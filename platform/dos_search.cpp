@@ -76,7 +76,10 @@ bool Describe(Search& s, const char* name, bool maybeLink, FileFindBuf3& buf, ui
     s.pathScratch.resize(s.dirHost.size());
     s.pathScratch += name;
     uint32_t stored = 0;
-    bool valid = ReadStoredAttrib(s.pathScratch.c_str(), stored);
+    // The stored record is read only for a file that something other than a write touched since it
+    // was last written: setting attributes does (MakeRecordVisible sees to it), so a file that never
+    // had them costs no extra call. A file written after its record was set shows the defaults.
+    bool valid = si.ChangedSinceWrite() && ReadStoredAttribAt(s.fd, name, s.pathScratch.c_str(), stored);
     FillStatus(si, name, valid, stored, buf);
     if (!PassesMask(buf.attrFile, s.mask)) return false;
     buf.achName.assign(name);

@@ -165,6 +165,13 @@ int Open(std::string* reason) {
     ProbeKeyboard();
     EnableKeyProtocols();
     signals::SetRestoreBytes(RestoreBytes());
+    // Every way out gives the terminal back: the exit actions (before a fatal message is printed)
+    // and, for a plain return from main, the C++ exit handlers.
+    static bool atExitRegistered = false;
+    if (!atExitRegistered) {
+        std::atexit(CloseAtExit);
+        atExitRegistered = true;
+    }
     if (!terminalState.exitActionRegistered) {
         RegisterExitAction(CloseAtExit);
         terminalState.exitActionRegistered = true;

@@ -61,16 +61,8 @@ void StepMove(int32_t n) {
         if (w.windowBottom < last) ++w.windowBottom;
         w.windowTop = w.windowBottom - w.usedLast;
     }
-    // A jump of more than one line (a found name, a window-edge key) must still end in the window.
-    if (w.current < w.windowTop || w.current > w.windowBottom) {
-        const int32_t h = w.usedLast / 2;
-        CentreWindowOn(h, CentreLower(h));
-        if (w.current < w.windowTop) {
-            w.windowTop = w.current;
-            w.windowBottom = w.windowTop + w.usedLast;
-        }
-    }
-    KeepWindowInList();
+    // A jump of more than one line (a found name) must still end in the window.
+    EnsureCurrentVisible();
 }
 
 void CentreMove(int32_t n) {
@@ -148,10 +140,6 @@ void EnsureCurrentVisible() {
     if (w.current < w.windowTop || w.current > w.windowBottom) {
         const int32_t h = w.usedLast / 2;
         CentreWindowOn(h, CentreLower(h));
-        if (w.current < w.windowTop) {
-            w.windowTop = w.current;
-            w.windowBottom = w.windowTop + w.usedLast;
-        }
     }
     KeepWindowInList();
 }

@@ -5,7 +5,18 @@
 //
 // Text is UTF-8. Characters that the program names by code page 437 (box parts, mark characters of
 // the settings) are converted with Cp437ToUnicode before they are written. Bytes that are not valid
-// UTF-8 show as U+FFFD. A wide character takes two cells; the second holds WideTail.
+// UTF-8 show as U+FFFD. A wide character takes two cells; the second holds WideTail. Control
+// characters show as their code-page glyphs; combining marks take no cell (they are not drawn).
+//
+// On a terminal: the alternate screen; 16 foreground and 16 background colours (bright backgrounds
+// once VioSetState_BrightBackground was called), the monochrome class (colourBits 1: reverse, bold,
+// underline) below 8 colours; cursor shapes as the terminal's cursor styles where terminfo has them
+// (a shape two or more lines tall is the block, else the underline). Keys are the 16-bit PC codes of
+// the keyboard service: the terminal's cursor keys are the grey block (character 0xE0), its keypad
+// keys (where the terminal tells them apart) the keypad codes. A typed character past ASCII arrives as
+// its UTF-8 bytes, one packet each with scan code 0. The held modifiers come from the kitty keyboard
+// protocol where the terminal has it, from the Linux console's shift state there, and elsewhere from
+// the modifiers each key carries (they fall back to none after 0.8 s without another key).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,7 +73,8 @@ void VioWrtNCell(Cell cell, int count, int row, int col);
 void VioScrollUp(int top, int left, int bottom, int right, int lines, Cell fill);
 void VioScrollDn(int top, int left, int bottom, int right, int lines, Cell fill);
 
-// Sends the cells that changed since the last present to the terminal (nothing on headless).
+// Sends the cells that changed since the last present to the terminal (nothing on headless). A
+// waiting KbdCharIn presents first; a read without waiting presents at most 30 times a second.
 void VioPresent();
 // As VioPresent, but at most 30 times a second; for progress during long work.
 void VioPresentThrottled();
@@ -97,7 +109,10 @@ int KbdCharIn(KbdKeyInfo& key, int waitFlag);
 // Current shift-state word without consuming input.
 uint16_t KbdShiftState();
 void KbdFlushBuffer();
-// Raw keyboard mode on (save the user's terminal modes first) and the user's modes back.
+// Raw keyboard mode on (save the user's terminal modes first) and the user's modes back. On a
+// terminal the modes are taken when the console opens; KbdRestoreStatus gives the whole terminal back
+// (keyboard protocols, cursor style, normal screen, modes) for a child program or the end, and
+// KbdSetBinaryMode takes it again and repaints everything.
 int KbdSaveStatus();
 int KbdSetBinaryMode();
 int KbdRestoreStatus();

@@ -57,6 +57,7 @@ Result Run(const Script& script, const std::function<std::string()>& body) {
     if (pid == 0) {
         close(reportPipe[0]);
         setenv("TERM", script.term.c_str(), 1);
+        for (const auto& [name, value] : script.environment) setenv(name.c_str(), value.c_str(), 1);
         struct termios modes;
         if (tcgetattr(0, &modes) == 0) {
             modes.c_cc[VERASE] = script.erase;

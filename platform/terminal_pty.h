@@ -3,6 +3,7 @@
 // (answering the attribute and keyboard probes, typing bytes, resizing, signalling) from a script.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host::pty {
@@ -22,6 +23,7 @@ struct Script {
     bool kitty = false;           // answer the kitty keyboard query as a terminal that has it
     unsigned char erase = 0x7F;   // the terminal's erase character
     bool stdinNotTerminal = false;
+    std::vector<std::pair<std::string, std::string>> environment;  // set in the program's process
     std::vector<Step> steps;
     int timeoutMs = 10000;
 };

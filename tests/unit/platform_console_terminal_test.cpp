@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/console.h"
@@ -73,6 +74,68 @@ TEST(TerminalBackend, HighlightMoveSendsOnlyTheChangedCells) {
     EXPECT_GT(first, 25u * 80u);         // the first present sends the whole screen
     EXPECT_LT(move, 2u * 80u + 120u);    // the move sends the two lines and little else
     EXPECT_EQ(idle, 0u);                 // nothing changed: nothing sent
+}
+
+TEST(TerminalBackend, ColourClassFollowsTheTerminalType) {
+    struct Case { const char* term; const char* expected; };
+    const Case cases[] = {{"xterm-256color", "bits 4"}, {"xterm", "bits 4"}, {"vt100", "bits 1"}};
+    for (const Case& c : cases) {
+        pty::Script script;
+        script.term = c.term;
+        pty::Result r = pty::Run(script, [] {
+            if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+            VioMode mode;
+            VioGetMode(mode);
+            ConsoleClose();
+            return "bits " + std::to_string(mode.colourBits);
+        });
+        EXPECT_EQ(r.report, c.expected) << c.term;
+    }
+}
+
+TEST(TerminalBackend, WritesUtf8WhateverTheLocaleSays) {
+    pty::Script script;
+    script.environment = {{"LC_ALL", "C"}};
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        VioWrtCharStrAtt(Cp437ToUtf8("\xC9\xCD\xBB") + " caf\u00e9 \u65e5\u672c", 3, 0, 0x1E);
+        VioPresent();
+        ConsoleClose();
+        return std::string("done");
+    });
+    ASSERT_EQ(r.report, "done");
+    EXPECT_NE(r.output.find("\u2554\u2550\u2557 caf\u00e9 \u65e5\u672c"), std::string::npos);
+}
+
+TEST(TerminalBackend, HandsTheTerminalToAChildAndTakesItBack) {
+    pty::Script script;
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        VioWrtCharStrAtt("BEFORE", 0, 0, 0x07);
+        VioPresent();
+        KbdRestoreStatus();
+        std::fputs("CHILD OUTPUT\n", stdout);
+        std::fflush(stdout);
+        KbdSetBinaryMode();
+        VioPresent();
+        ConsoleClose();
+        return std::string("done");
+    });
+    ASSERT_EQ(r.report, "done");
+    const std::string& out = r.output;
+    const size_t before = out.find("BEFORE");
+    const size_t leave = out.find("\x1b[?1049l", before);
+    const size_t child = out.find("CHILD OUTPUT", leave);
+    const size_t enter = out.find("\x1b[?1049h", child);
+    const size_t modifyOn = out.find("\x1b[>4;1m", child);
+    const size_t repaint = out.find("BEFORE", child);  // everything is drawn again
+    ASSERT_NE(before, std::string::npos);
+    EXPECT_NE(leave, std::string::npos);
+    EXPECT_NE(child, std::string::npos);
+    EXPECT_NE(enter, std::string::npos);
+    EXPECT_NE(modifyOn, std::string::npos);
+    EXPECT_NE(repaint, std::string::npos);
+    EXPECT_LT(out.find("\x1b[>4m", before), leave);  // the protocols go before the screen does
 }
 
 TEST(TerminalBackend, OpensInTheAlternateScreenAndGivesEverythingBack) {

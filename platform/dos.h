@@ -176,13 +176,18 @@ public:
     // Internal to the host layer.
     int Fd() const { return fd_; }
     // maxEnd: the file may not grow past this offset (size= emulation); UINT64_MAX for no limit.
-    void Adopt(int fd, uint64_t maxEnd);
+    // child: a printer command writing the handle's data, waited for on Close.
+    void Adopt(int fd, uint64_t maxEnd, int child = -1);
 
 private:
     int fd_ = -1;
     uint64_t maxEnd_ = UINT64_MAX;
+    int child_ = -1;
 };
 
+// The names CON, PRN, LPT1 and LPT2 (any case, in any directory, when no file of that name is there)
+// are devices: CON is the terminal; the printers take data only, written to the printer command
+// ($VELTA_PRINTER run by /bin/sh, default "lpr").
 int DosOpen(std::string_view path, OpenMode mode, HostFile& file);
 int DosQueryFileInfo(const HostFile& file, FileStatus3& info);
 // Handle type: 0 disk file, 1 character device, 2 pipe (FIFOs and sockets). devAttr 0.

@@ -132,6 +132,27 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
 
     Resolved dst;
     if (int rc = Resolve(to, dst)) return rc;
+    if (!dst.lastExists && IsDeviceName(dst.typedLast)) {
+        HostFile dev;
+        if (int rc = OpenDevice(dst.typedLast, true, dev)) return rc;
+        int in = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) return RcFromErrno(errno);
+        char buf[65536];
+        int rc = NO_ERROR;
+        while (rc == 0) {
+            ssize_t n = read(in, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n < 0) rc = RcFromErrno(errno);
+                break;
+            }
+            size_t written = 0;
+            rc = dev.Write(buf, static_cast<size_t>(n), written);
+        }
+        close(in);
+        int closeRc = dev.Close();
+        return rc ? rc : closeRc;
+    }
     if (int rc = CheckWritable(dst)) return rc;
     if (dst.isRoot()) return ERROR_ACCESS_DENIED;
     bool failEas = options & DCPY_FAILEAS;

@@ -1,6 +1,8 @@
 // Open files: DosOpen and the HostFile handle, DosQueryFileInfo, DosQueryHType.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,28 +16,40 @@ using namespace detail;
 
 HostFile::~HostFile() { Close(); }
 
-HostFile::HostFile(HostFile&& other) noexcept : fd_(other.fd_), maxEnd_(other.maxEnd_) { other.fd_ = -1; }
+HostFile::HostFile(HostFile&& other) noexcept : fd_(other.fd_), maxEnd_(other.maxEnd_), child_(other.child_) {
+    other.fd_ = -1;
+    other.child_ = -1;
+}
 
 HostFile& HostFile::operator=(HostFile&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.fd_;
         maxEnd_ = other.maxEnd_;
+        child_ = other.child_;
         other.fd_ = -1;
+        other.child_ = -1;
     }
     return *this;
 }
 
-void HostFile::Adopt(int fd, uint64_t maxEnd) {
+void HostFile::Adopt(int fd, uint64_t maxEnd, int child) {
     Close();
     fd_ = fd;
     maxEnd_ = maxEnd;
+    child_ = child;
 }
 
 int HostFile::Close() {
     if (fd_ < 0) return NO_ERROR;
     int rc = close(fd_) == 0 ? NO_ERROR : RcFromErrno(errno);
     fd_ = -1;
+    if (child_ > 0) {
+        int status = 0;
+        while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {}
+        if (rc == 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) rc = ERROR_GEN_FAILURE;
+        child_ = -1;
+    }
     return rc;
 }
 
@@ -71,14 +85,27 @@ int HostFile::Write(const void* data, size_t n, size_t& written) {
         }
     }
     auto* p = static_cast<const char*>(data);
+    // A reader that went away (a printer command that failed) must not end the program with SIGPIPE.
+    sigset_t pipeSet, oldSet;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSet, &oldSet);
+    int rc = NO_ERROR;
     while (written < n) {
         ssize_t w = write(fd_, p + written, n - written);
         if (w < 0) {
             if (errno == EINTR) continue;
-            return RcFromErrno(errno);
+            rc = errno == EPIPE ? ERROR_GEN_FAILURE : RcFromErrno(errno);
+            if (errno == EPIPE) {
+                struct timespec zero{0, 0};
+                sigtimedwait(&pipeSet, nullptr, &zero);
+            }
+            break;
         }
         written += static_cast<size_t>(w);
     }
+    pthread_sigmask(SIG_SETMASK, &oldSet, nullptr);
+    if (rc) return rc;
     return full ? ERROR_DISK_FULL : NO_ERROR;
 }
 
@@ -102,6 +129,7 @@ int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
     Resolved r;
     if (int rc = Resolve(path, r)) return rc;
     bool writes = mode != OpenMode::Read;
+    if (!r.lastExists && IsDeviceName(r.typedLast)) return OpenDevice(r.typedLast, writes, file);
     std::string host = r.host;
     if (!r.lastExists) {
         if (mode == OpenMode::Read || mode == OpenMode::ReadWrite) return ERROR_FILE_NOT_FOUND;

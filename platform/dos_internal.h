@@ -96,6 +96,11 @@ int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus
 // The FEA2LIST size of a host file's user extended attributes (4 for none).
 uint32_t EaListSize(const char* hostPath);
 
+// ---- devices --------------------------------------------------------------------------------------------
+// CON, PRN, LPT1, LPT2 without regard to case.
+bool IsDeviceName(std::string_view name);
+int OpenDevice(std::string_view name, bool writes, HostFile& file);
+
 // ---- volume usage for the size= emulation -------------------------------------------------------------
 uint64_t TreeUsage(const std::string& hostRoot);
 inline uint64_t RoundUp512(uint64_t n) { return (n + 511) / 512 * 512; }

@@ -353,3 +353,31 @@ TEST_F(TempDrives, FaultInjectionFailsTheNthCallOnly) {
     HostClearFaults();
     EXPECT_EQ(DosCopy("C:\\f", "C:\\g", 0), 0);
 }
+
+TEST_F(TempDrives, PrinterNamesWriteToThePrinterCommand) {
+    Map("C=c");
+    Write("c/doc.txt", "page one\n");
+    std::string out = P("printed").string();
+    setenv("VELTA_PRINTER", ("cat > '" + out + "'").c_str(), 1);
+    EXPECT_EQ(DosCopy("C:\\doc.txt", "C:\\prn", DCPY_EXISTING), 0);
+    EXPECT_EQ(Read("printed"), "page one\n");
+    HostFile f;
+    ASSERT_EQ(DosOpen("C:\\any\\..\\LPT1", OpenMode::CreateTruncate, f), 0);
+    size_t written = 0;
+    ASSERT_EQ(f.Write("abc", 3, written), 0);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(Read("printed"), "abc");
+    EXPECT_EQ(DosOpen("C:\\PRN", OpenMode::Read, f), ERROR_ACCESS_DENIED);
+    // A printer command that fails is an error, not a crash of the program.
+    setenv("VELTA_PRINTER", "exit 3", 1);
+    ASSERT_EQ(DosOpen("C:\\lpt2", OpenMode::CreateTruncate, f), 0);
+    std::string lots(1 << 20, 'x');
+    f.Write(lots.data(), lots.size(), written);
+    EXPECT_NE(f.Close(), 0);
+    unsetenv("VELTA_PRINTER");
+    // A real file of a device's name is still the file.
+    Write("c/con", "file");
+    std::string data;
+    EXPECT_EQ(HostReadFile("C:\\CON", data), 0);
+    EXPECT_EQ(data, "file");
+}

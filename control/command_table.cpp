@@ -73,6 +73,12 @@ int FindCommand(std::string_view& cursor) {
     return -1;
 }
 
+int RunCommand(Cmd command, std::string_view argument) {
+    if (command == Cmd::QUIT) return 1;
+    commandState.table[static_cast<int>(command)].handler(argument);
+    return 0;
+}
+
 int RunCommandLine(std::string_view text) {
     using namespace command_words;
     while (!text.empty()) {

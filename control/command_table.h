@@ -44,6 +44,10 @@ int FindCommand(std::string_view& cursor);
 // match the cursor moves past the word and the blanks after it; otherwise it is left where it was.
 int MatchItemWord(std::string_view& cursor, ItemList list);
 
+// Runs one command of the table with its argument text, as a command line naming it would (the
+// main loop's Ctrl-keys and Home/End/PgUp/PgDn). Answers 1 for QUIT, 0 otherwise.
+int RunCommand(Cmd command, std::string_view argument = {});
+
 // Runs a command line. Answers 1 when a QUIT command was reached (the caller ends the program),
 // 0 otherwise. Words that name no command are skipped; the next word is tried instead.
 int RunCommandLine(std::string_view text);

@@ -202,6 +202,14 @@ TEST_F(CommandInterpreterTest, ASlotWithoutATerminatorIsReadWithinItsSixtyFourBy
     EXPECT_LE(calls[0].second.size(), 60u);
 }
 
+TEST_F(CommandInterpreterTest, RunCommandCallsOneHandlerDirectly) {
+    EXPECT_EQ(RunCommand(Cmd::REFRESH), 0);
+    EXPECT_EQ(RunCommand(Cmd::SORT, "NAME A"), 0);
+    EXPECT_EQ(RunCommand(Cmd::QUIT), 1);
+    using Calls = std::vector<std::pair<Cmd, std::string>>;
+    EXPECT_EQ(calls, (Calls{{Cmd::REFRESH, ""}, {Cmd::SORT, "NAME A"}}));
+}
+
 TEST_F(CommandInterpreterTest, APluggedHandlerCanBeTakenOutAgain) {
     SetCommandHandler(Cmd::INFO, nullptr);
     SetCommandHandler(Cmd::QUIT, Record<Cmd::QUIT>);  // ignored: QUIT is never a handler

@@ -54,9 +54,10 @@ bool LookupName(const std::string& dir, std::string_view name, std::string& stor
 int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
     EnsureInit();
     HostState& st = State();
+    out = Resolved{};
+    if (dosPath.find('\0') != std::string_view::npos) return ERROR_INVALID_NAME;  // would cut the host path
     std::string p(dosPath);
     for (char& c : p) if (c == '/') c = '\\';
-    out = Resolved{};
     if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
         size_t serverEnd = p.find('\\', 2);
         size_t shareEnd = serverEnd == std::string::npos ? std::string::npos : p.find('\\', serverEnd + 1);

@@ -50,6 +50,8 @@ TEST_F(TempDrives, LookupIgnoresCaseExactWinsElseFirstInByteOrder) {
     EXPECT_EQ(DosPathToHost("Q:\\x", host), ERROR_INVALID_DRIVE);
     EXPECT_EQ(DosPathToHost("\\\\srv\\none\\x", host), ERROR_BAD_NET_NAME);
     EXPECT_EQ(DosPathToHost("C:\\" + std::string(300, 'a'), host), ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_EQ(DosPathToHost(std::string("C:\\Dir\\abc.txt\0x", 17), host), ERROR_INVALID_NAME);
+    EXPECT_EQ(DosPathToHost(std::string("C:\\Dir\\abc.txt\0x", 17), host), ERROR_INVALID_NAME);
     std::string longPath = "C:";
     for (int i = 0; i < 30; ++i) longPath += "\\" + std::string(200, 'b');
     EXPECT_EQ(DosPathToHost(longPath, host), ERROR_FILENAME_EXCED_RANGE);
@@ -380,4 +382,18 @@ TEST_F(TempDrives, PrinterNamesWriteToThePrinterCommand) {
     std::string data;
     EXPECT_EQ(HostReadFile("C:\\CON", data), 0);
     EXPECT_EQ(data, "file");
+}
+
+TEST_F(TempDrives, ACopyThatFailsHalfWayLeavesTheOldTargetWhole) {
+    Map("C=c");
+    Write("c/good.txt", "the good old contents");
+    // Reading a process's memory file from offset 0 fails: the copy breaks off after opening.
+    std::string spec = "C=" + P("c").string() + ";P=/proc/self";
+    ASSERT_EQ(HostDrivesInit(spec.c_str(), nullptr), 0);
+    EXPECT_NE(DosCopy("P:\\mem", "C:\\good.txt", DCPY_EXISTING), 0);
+    EXPECT_EQ(Read("c/good.txt"), "the good old contents");
+    EXPECT_NE(DosCopy("P:\\mem", "C:\\new.txt", 0), 0);
+    EXPECT_FALSE(fs::exists(P("c/new.txt")));  // no half file under the new name
+    for (auto& e : fs::directory_iterator(P("c")))
+        EXPECT_EQ(e.path().filename().string().find(".velta-copy"), std::string::npos);
 }

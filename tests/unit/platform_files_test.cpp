@@ -51,7 +51,6 @@ TEST_F(TempDrives, LookupIgnoresCaseExactWinsElseFirstInByteOrder) {
     EXPECT_EQ(DosPathToHost("\\\\srv\\none\\x", host), ERROR_BAD_NET_NAME);
     EXPECT_EQ(DosPathToHost("C:\\" + std::string(300, 'a'), host), ERROR_FILENAME_EXCED_RANGE);
     EXPECT_EQ(DosPathToHost(std::string("C:\\Dir\\abc.txt\0x", 17), host), ERROR_INVALID_NAME);
-    EXPECT_EQ(DosPathToHost(std::string("C:\\Dir\\abc.txt\0x", 17), host), ERROR_INVALID_NAME);
     std::string longPath = "C:";
     for (int i = 0; i < 30; ++i) longPath += "\\" + std::string(200, 'b');
     EXPECT_EQ(DosPathToHost(longPath, host), ERROR_FILENAME_EXCED_RANGE);

@@ -3,11 +3,11 @@
 // the two ends while the partition runs; the smaller part is sorted by recursion and the larger by
 // the loop, so the depth stays logarithmic.
 //
-// Two guards keep it O(n log n) on the inputs a file list really has (already sorted, reversed,
-// sorted again by the same key): the pivot is the median of the first, middle and last element,
-// moved to the low end before partitioning, and a range that still recurses too deep is finished by
-// heapsort. Neither changes the result: the comparators are strict orders, so the sorted order is
-// unique.
+// Guards keep it O(n log n) on the inputs a file list really has (already sorted, reversed, sorted
+// again by the same key): the pivot is the median of three elements at pseudo-random positions,
+// moved to the low end before partitioning; a range that still recurses too deep is finished by
+// heapsort; short ranges are finished by insertion. None of this changes the result: the
+// comparators are strict orders, so the sorted order is unique.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,13 +29,29 @@ public:
     }
 
 private:
+    // Ranges this short are cheaper to finish by insertion than to partition further.
+    static constexpr ptrdiff_t kSmall = 12;
+
     T* a_;
     Less less_;
     Step step_;
 
+    void InsertionSort(ptrdiff_t lo, ptrdiff_t hi) {
+        for (ptrdiff_t i = lo + 1; i <= hi; ++i) {
+            T x = a_[i];
+            ptrdiff_t j = i;
+            for (; j > lo && less_(x, a_[j - 1]); --j) a_[j] = a_[j - 1];
+            a_[j] = x;
+        }
+    }
+
     void Run(ptrdiff_t lo, ptrdiff_t hi, int depthLeft) {
         while (lo < hi) {
             step_();
+            if (hi - lo < kSmall) {
+                InsertionSort(lo, hi);
+                return;
+            }
             if (depthLeft-- <= 0) {
                 std::make_heap(a_ + lo, a_ + hi + 1, less_);
                 std::sort_heap(a_ + lo, a_ + hi + 1, less_);
@@ -52,14 +68,22 @@ private:
         }
     }
 
+    // Three sample positions drawn by a fixed-seed generator: structured inputs (sorted, reversed,
+    // organ pipes left behind by the partition) then cannot line up with the samples.
+    uint64_t seed_ = 0x9E3779B97F4A7C15ull;
+    ptrdiff_t Sample(ptrdiff_t lo, ptrdiff_t hi) {
+        seed_ = seed_ * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + static_cast<ptrdiff_t>((seed_ >> 33) % static_cast<uint64_t>(hi - lo + 1));
+    }
+
     void MedianToLow(ptrdiff_t lo, ptrdiff_t hi) {
         if (hi - lo < 2) return;
-        ptrdiff_t mid = lo + (hi - lo) / 2;
+        const ptrdiff_t x = Sample(lo, hi), y = Sample(lo, hi), z = Sample(lo, hi);
         ptrdiff_t m;
-        if (less_(a_[lo], a_[mid]))
-            m = less_(a_[mid], a_[hi]) ? mid : (less_(a_[lo], a_[hi]) ? hi : lo);
+        if (less_(a_[x], a_[y]))
+            m = less_(a_[y], a_[z]) ? y : (less_(a_[x], a_[z]) ? z : x);
         else
-            m = less_(a_[lo], a_[hi]) ? lo : (less_(a_[mid], a_[hi]) ? hi : mid);
+            m = less_(a_[x], a_[z]) ? x : (less_(a_[y], a_[z]) ? z : y);
         if (m != lo) std::swap(a_[lo], a_[m]);
     }
 

@@ -150,12 +150,16 @@ void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bo
     std::vector<Rec> recs;
     std::vector<uint32_t> unlisted;
     recs.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t e = order[i];
-        if (fileList.listed[e])
-            recs.push_back(Rec{0, 0, e, i});
-        else
-            unlisted.push_back(e);
+    for (uint32_t i = 0; i < count; ++i)
+        if (!fileList.listed[order[i]]) unlisted.push_back(order[i]);
+    if (count == static_cast<uint32_t>(fileList.orderCount)) {
+        // The whole list: visit the entries in entry order, which is the order their texts lie in
+        // memory; where each starts from does not matter, the previous position goes with it.
+        for (uint32_t e = 0; e < count; ++e)
+            if (fileList.listed[e]) recs.push_back(Rec{0, 0, e, fileList.orderPos[e]});
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            if (fileList.listed[order[i]]) recs.push_back(Rec{0, 0, order[i], i});
     }
     FillKeys(recs, key);
     const int dir = sortState.sortDirection < 0 ? -1 : 1;

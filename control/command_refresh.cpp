@@ -7,6 +7,7 @@
 #include "filelist/file_list.h"
 #include "filelist/load_spec.h"
 #include "sort/default_sort.h"
+#include "view/window.h"
 
 int RefreshCommand(std::string_view) {
     // The loader appends to refreshSpec in other modes; a refresh reads a copy of it.
@@ -16,5 +17,8 @@ int RefreshCommand(std::string_view) {
     FillCells(' ', 78, Attr(Role::INPUT), Pos(2, 1));
     ShowMessage("Control-R pressed for refreshing, please be patient......");
     if (LoadSpec(spec, kLoadRefresh)) DefaultSort();
+    // A new list: the window starts again from its top, whatever the loader's hooks did.
+    FitUsedLast();
+    GoTop();
     return 0;
 }

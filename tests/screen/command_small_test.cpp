@@ -184,6 +184,8 @@ TEST_F(CommandScreenTest, RefreshReloadsTheRecordedPathsAndSortsAgain) {
     EXPECT_EQ(names, (std::vector<std::string>{"c.txt", "b.txt", "a.txt"}));
     EXPECT_EQ(fileList.markedFiles, 0);  // a new list: the marks are gone
     EXPECT_EQ(loadState.refreshSpec, "D:\\data\\*.txt ");
+    EXPECT_TRUE(WindowOk());
+    EXPECT_EQ(windowState.usedLast, 2);
     EXPECT_NE(Text(1).find("Control-R pressed for refreshing, please be patient......"), std::string::npos);
 }
 
@@ -192,6 +194,7 @@ TEST_F(CommandScreenTest, RefreshWithNothingRecordedLeavesAnEmptyList) {
     RunCommandLine("REFRESH");
     EXPECT_EQ(fileList.entryCount, 0);
     EXPECT_GT(fileList.capacity, 0);
+    EXPECT_EQ(windowState.usedLast, -1);
 }
 
 }  // namespace

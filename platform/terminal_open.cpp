@@ -167,14 +167,11 @@ int Open(std::string* reason) {
     signals::SetRestoreBytes(RestoreBytes());
     // Every way out gives the terminal back: the exit actions (before a fatal message is printed)
     // and, for a plain return from main, the C++ exit handlers.
-    static bool atExitRegistered = false;
-    if (!atExitRegistered) {
+    static bool registered = false;
+    if (!registered) {
         std::atexit(CloseAtExit);
-        atExitRegistered = true;
-    }
-    if (!terminalState.exitActionRegistered) {
         RegisterExitAction(CloseAtExit);
-        terminalState.exitActionRegistered = true;
+        registered = true;
     }
     return 0;
 }

@@ -121,7 +121,11 @@ void Present() {
             const Cell& cell = consoleState.cells[i];
             if (cell == terminalState.shown[i]) continue;
             terminalState.shown[i] = cell;
-            if (cell.ch == WideTail) continue;  // drawn with its head
+            if (cell.ch == WideTail) {
+                // Drawn with its head, unless the character set cannot show it: then "??".
+                if (!terminalState.utf8) PutCell(r, c, Cell{U'?', cell.attr});
+                continue;
+            }
             PutCell(r, c, cell);
         }
     }

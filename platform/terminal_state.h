@@ -39,7 +39,6 @@ struct TerminalState {
     bool utf8 = true;        // the character set ncurses writes in can show any character
     std::string ctypeLocale;
     TerminalStrings strings;
-    bool exitActionRegistered = false;
 
     // output
     std::vector<Cell> shown;  // what the terminal shows; differs from the grid until presented
@@ -59,7 +58,6 @@ struct TerminalState {
     bool decayArmed = false;         // legacy terminals: modifiers seen with a key fall back later
     Clock::time_point decayAt{};
     Clock::time_point nextConsolePoll{};
-    bool probing = false;
     bool sawKittyReply = false;
     bool sawDeviceAttributes = false;
 };

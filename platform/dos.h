@@ -131,7 +131,7 @@ int DosSetFileMode(std::string_view path, uint32_t attributes);
 // The size the FEA2LIST of the file's extended attributes would have (4 for none).
 int DosQueryEASize(std::string_view path, uint32_t& cbList);
 
-// ---- extended attributes (OS/2 name N is the host attribute "user." + N) ----------------------
+// ---- extended attributes (EA N is the host attribute "user." + N) ----------------------
 // A missing attribute answers 0 with an empty value and *found false.
 int DosGetEA(std::string_view path, std::string_view name, std::string& value, bool* found = nullptr);
 // An empty value deletes the attribute, as a zero-length FEA does.
@@ -248,7 +248,7 @@ struct ShareInfo {
 // from C maps to "/". The current drive becomes the one holding the working directory. Answers 0, or
 // ERROR_INVALID_PARAMETER with a one-line reason in error (bad letter, relative dir, unknown flag,
 // bad size, duplicate letter); the table is then left as it was.
-int HostDrivesInit(const char* drivesSpec, const char* sharesSpec, std::string* error = nullptr);
+int HostDrivesInit(const char* drivesText, const char* sharesText, std::string* error = nullptr);
 // Reads the environment variables and calls HostDrivesInit.
 int HostDrivesInitFromEnv(std::string* error = nullptr);
 // The drive of a letter (either case), or null when unmapped. Initialises from the environment on

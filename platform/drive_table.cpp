@@ -61,8 +61,8 @@ bool ParseSize(std::string_view text, uint64_t& value) {
     return value > 0;
 }
 
-bool ParseDrives(std::string_view spec, HostState& st, std::string& error) {
-    for (std::string_view entry : Split(spec, ';')) {
+bool ParseDrives(std::string_view text, HostState& st, std::string& error) {
+    for (std::string_view entry : Split(text, ';')) {
         if (entry.find_first_not_of(" \t") == std::string_view::npos) continue;
         size_t eq = entry.find('=');
         if (eq != 1) {
@@ -102,8 +102,8 @@ bool ParseDrives(std::string_view spec, HostState& st, std::string& error) {
     return true;
 }
 
-bool ParseShares(std::string_view spec, HostState& st, std::string& error) {
-    for (std::string_view entry : Split(spec, ';')) {
+bool ParseShares(std::string_view text, HostState& st, std::string& error) {
+    for (std::string_view entry : Split(text, ';')) {
         if (entry.find_first_not_of(" \t") == std::string_view::npos) continue;
         size_t eq = entry.find('=');
         std::string prefix(entry.substr(0, eq == std::string_view::npos ? 0 : eq));
@@ -167,11 +167,11 @@ int DriveHolding(const HostState& st, const std::string& dir, std::string& rest)
 
 }  // namespace
 
-int HostDrivesInit(const char* drivesSpec, const char* sharesSpec, std::string* error) {
+int HostDrivesInit(const char* drivesText, const char* sharesText, std::string* error) {
     HostState st;
     std::string err;
-    std::string_view drives = (drivesSpec && *drivesSpec) ? drivesSpec : "C=/";
-    if (!ParseDrives(drives, st, err) || (sharesSpec && !ParseShares(sharesSpec, st, err))) {
+    std::string_view drives = (drivesText && *drivesText) ? drivesText : "C=/";
+    if (!ParseDrives(drives, st, err) || (sharesText && !ParseShares(sharesText, st, err))) {
         if (error) *error = err;
         HostState& cur = detail::State();
         if (!cur.initialised) {

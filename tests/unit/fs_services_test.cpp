@@ -89,11 +89,11 @@ TEST_F(FsServices, LongNameProbeAnswersPerVolumeRemembersAndLeavesNoFile) {
 }
 
 TEST_F(FsServices, LongNameProbeOnSharesKeysByServerAndShare) {
-    std::string spec = "C=" + P("c").string();
+    std::string table = "C=" + P("c").string();
     std::string shares = "\\\\SRV\\LONG=" + P("long").string();
     fs::create_directories(P("c"));
     fs::create_directories(P("long"));
-    ASSERT_EQ(host::HostDrivesInit(spec.c_str(), shares.c_str()), 0);
+    ASSERT_EQ(host::HostDrivesInit(table.c_str(), shares.c_str()), 0);
     EXPECT_EQ(LongNameProbe("\\\\SRV\\LONG\\dir\\file"), 0);
     ASSERT_EQ(fsState.probeSlots.size(), 1u);
     EXPECT_EQ(fsState.probeSlots[0].share, "\\\\SRV\\LONG\\");

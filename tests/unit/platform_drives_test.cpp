@@ -4,9 +4,9 @@
 using namespace host;
 
 TEST_F(TempDrives, DriveTableParsesFlagsAndSizes) {
-    std::string spec = "C=" + P("c").string() + ";a=" + P("a").string() + ",removable,short,size=1457664;" +
+    std::string table = "C=" + P("c").string() + ";a=" + P("a").string() + ",removable,short,size=1457664;" +
                        "R=" + P("r").string() + "/,ro;;";
-    ASSERT_EQ(HostDrivesInit(spec.c_str(), nullptr), 0);
+    ASSERT_EQ(HostDrivesInit(table.c_str(), nullptr), 0);
     const DriveInfo* a = HostDrive('a');
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->letter, 'A');
@@ -38,12 +38,12 @@ TEST_F(TempDrives, DriveTableRefusesBadInputAndKeepsTheOldTable) {
         "C=/tmp,size=0",     // zero size
         "C=/tmp;c=/var",     // letter twice
     };
-    for (const char* spec : bad) {
+    for (const char* table : bad) {
         std::string err;
-        EXPECT_EQ(HostDrivesInit(spec, nullptr, &err), ERROR_INVALID_PARAMETER) << spec;
-        EXPECT_FALSE(err.empty()) << spec;
+        EXPECT_EQ(HostDrivesInit(table, nullptr, &err), ERROR_INVALID_PARAMETER) << table;
+        EXPECT_FALSE(err.empty()) << table;
         ASSERT_NE(HostDrive('C'), nullptr);
-        EXPECT_EQ(HostDrive('C')->hostRoot, P("c").string()) << spec;
+        EXPECT_EQ(HostDrive('C')->hostRoot, P("c").string()) << table;
     }
     std::string err;
     EXPECT_EQ(HostDrivesInit("C=/tmp", "\\\\SERVERONLY=/tmp", &err), ERROR_INVALID_PARAMETER);
@@ -70,9 +70,9 @@ TEST_F(TempDrives, UnsetMeansCRootAndTheStartDirectoryIsCurrent) {
 TEST_F(TempDrives, StartOutsideEveryDriveMapsTheFirstFreeLetterToRoot) {
     std::filesystem::create_directories(P("elsewhere"));
     std::filesystem::current_path(P("elsewhere"));
-    std::string spec = "C=" + P("c").string() + ";D=" + P("d").string();
+    std::string table = "C=" + P("c").string() + ";D=" + P("d").string();
     std::filesystem::create_directories(P("c"));
-    ASSERT_EQ(HostDrivesInit(spec.c_str(), nullptr), 0);
+    ASSERT_EQ(HostDrivesInit(table.c_str(), nullptr), 0);
     const DriveInfo* e = HostDrive('E');
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->hostRoot, "/");
@@ -83,10 +83,10 @@ TEST_F(TempDrives, StartOutsideEveryDriveMapsTheFirstFreeLetterToRoot) {
 }
 
 TEST_F(TempDrives, HostPathsMapBackThroughTheLongestRoot) {
-    std::string spec = "C=" + P("c").string() + ";D=" + P("c/deep").string();
+    std::string table = "C=" + P("c").string() + ";D=" + P("c/deep").string();
     std::filesystem::create_directories(P("c/deep/x"));
     std::filesystem::current_path(P("c"));
-    ASSERT_EQ(HostDrivesInit(spec.c_str(), nullptr), 0);
+    ASSERT_EQ(HostDrivesInit(table.c_str(), nullptr), 0);
     std::string dos;
     ASSERT_TRUE(HostPathToDos(P("c/deep/x").string(), dos));
     EXPECT_EQ(dos, "D:\\x");
@@ -121,8 +121,8 @@ TEST_F(TempDrives, PerDriveCurrentDirectoriesAndTheProcessFollows) {
 
 TEST_F(TempDrives, RemovableWithoutMediaAnswersNotReady) {
     Map("C=c");
-    std::string spec = "C=" + P("c").string() + ";A=" + P("floppy").string() + ",removable";
-    ASSERT_EQ(HostDrivesInit(spec.c_str(), nullptr), 0);
+    std::string table = "C=" + P("c").string() + ";A=" + P("floppy").string() + ",removable";
+    ASSERT_EQ(HostDrivesInit(table.c_str(), nullptr), 0);
     FileStatus3 st;
     FsAllocate fa;
     std::string dir;

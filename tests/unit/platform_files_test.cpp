@@ -58,10 +58,10 @@ TEST_F(TempDrives, LookupIgnoresCaseExactWinsElseFirstInByteOrder) {
 
 TEST_F(TempDrives, SharesMapAndUnmappedSharesAnswer67) {
     Map("C=c", "");
-    std::string spec = "C=" + P("c").string();
+    std::string table = "C=" + P("c").string();
     std::string shares = "\\\\Server\\Share=" + P("share").string();
     Write("share/doc/a.txt", "x");
-    ASSERT_EQ(HostDrivesInit(spec.c_str(), shares.c_str()), 0);
+    ASSERT_EQ(HostDrivesInit(table.c_str(), shares.c_str()), 0);
     std::string host, canon;
     ASSERT_EQ(DosPathToHostEx("\\\\SERVER\\share\\DOC\\A.TXT", host, canon), 0);
     EXPECT_EQ(host, P("share/doc/a.txt").string());
@@ -387,8 +387,8 @@ TEST_F(TempDrives, ACopyThatFailsHalfWayLeavesTheOldTargetWhole) {
     Map("C=c");
     Write("c/good.txt", "the good old contents");
     // Reading a process's memory file from offset 0 fails: the copy breaks off after opening.
-    std::string spec = "C=" + P("c").string() + ";P=/proc/self";
-    ASSERT_EQ(HostDrivesInit(spec.c_str(), nullptr), 0);
+    std::string table = "C=" + P("c").string() + ";P=/proc/self";
+    ASSERT_EQ(HostDrivesInit(table.c_str(), nullptr), 0);
     EXPECT_NE(DosCopy("P:\\mem", "C:\\good.txt", DCPY_EXISTING), 0);
     EXPECT_EQ(Read("c/good.txt"), "the good old contents");
     EXPECT_NE(DosCopy("P:\\mem", "C:\\new.txt", 0), 0);

@@ -16,7 +16,7 @@ protected:
 
     // Maps drives given as "C=c;D=d,short" with directories relative to the temporary root.
     void Map(const std::string& drives, const std::string& shares = {}) {
-        std::string spec;
+        std::string table;
         size_t start = 0;
         while (start <= drives.size()) {
             size_t end = drives.find(';', start);
@@ -28,12 +28,12 @@ protected:
                 std::string dir = rest.substr(0, rest.find(','));
                 std::string flags = rest.find(',') == std::string::npos ? "" : rest.substr(rest.find(','));
                 std::filesystem::create_directories(root / dir);
-                spec += letter + (root / dir).string() + flags + ";";
+                table += letter + (root / dir).string() + flags + ";";
             }
             start = end + 1;
         }
         std::string err;
-        ASSERT_EQ(host::HostDrivesInit(spec.c_str(), shares.empty() ? nullptr : shares.c_str(), &err), 0) << err;
+        ASSERT_EQ(host::HostDrivesInit(table.c_str(), shares.empty() ? nullptr : shares.c_str(), &err), 0) << err;
         ASSERT_EQ(host::DosSetDefaultDisk(drives[0] - 'A' + 1), 0);
     }
 

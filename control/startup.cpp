@@ -4,11 +4,14 @@
 #include <string>
 
 #include "console/history.h"
+#include "console/keyboard.h"
+#include "console/messages.h"
 #include "console/screen.h"
 #include "control/command_line.h"
 #include "control/control_state.h"
 #include "control/country_info.h"
 #include "control/exit_actions.h"
+#include "control/main_loop.h"
 #include "control/profile_choice.h"
 #include "control/startup_pending.h"
 #include "control/startup_screen.h"
@@ -17,11 +20,13 @@
 #include "filelist/show_switches.h"
 #include "filelist/startup_load.h"
 #include "menus/menu_bar.h"
+#include "menus/top_area.h"
 #include "platform/dos.h"
 #include "settings/settings_block.h"
 #include "sort/default_sort.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"
+#include "view/list_view.h"
 #include "view/window.h"
 
 namespace {
@@ -37,6 +42,29 @@ void InitDrives() {
         exitState.fatalExit = true;
         ExitProgram(1);
     }
+}
+
+// Entries came in: the window fits them and starts at the top.
+void EntriesAdded() {
+    FitUsedLast();
+    GoTop();
+}
+
+// Nothing was found: the pattern in a box and a key. At start Esc ends the program.
+void NoFilesBox(std::string_view pattern, int atStart) {
+    ClearScreen();
+    const uint8_t a = Attr(Role::INPUT);
+    DrawBox(0, 0, 3, 79, a);
+    FillCells(' ', 78, a, Pos(1, 1));
+    WritePadded(pattern, 78, a, Pos(2, 1));
+    ShowMessage(atStart ? "No files!! press <ESC> to quit Quillet, any other key to continue."
+                        : "No files!! press any key to continue");
+    const KeyCode k = GetKey();
+    if (k == key::Esc && atStart) {
+        ClearScreen();
+        ExitProgram(-1);
+    }
+    RedrawMenuBar();
 }
 
 }  // namespace
@@ -63,6 +91,7 @@ int StartUp(int argc, char** argv) {
     std::string listSpec;
     ParseCommandLine(argc, argv, listSpec);
 
+    allocateTailCache = ResizeTailCache;
     StartScreen();
     InstallViewHooks();
     InstallSortDisplay();
@@ -75,15 +104,16 @@ int StartUp(int argc, char** argv) {
     LoadShowSwitches();
     controlState.alphaScan = OptionIs(Opt::ALPHASCAN, 'Y') ? 1 : 0;
 
-    // PENDING(loading): readList, the "No files!!" box and askContinue hooks of the loader.
+    // PENDING(list files): the loader's readList and askContinue hooks.
     loadHooks.historyAdd = AddToHistory;
+    loadHooks.entriesAdded = EntriesAdded;
+    loadHooks.noFiles = NoFilesBox;
     const int loadStatus = LoadAtStartUp(listSpec, controlState.subtreeFlag);
     if (loadStatus == 2) DefaultSort();
 
     LayoutMenuBar(MenuBar());
 
-    // PENDING(main loop): MainLoop(menu bar, loadStatus); then ClearScreen and 0.
-    (void)loadStatus;
+    MainLoop(MenuBar(), loadStatus);
     ClearScreen();
     return 0;
 }

@@ -288,3 +288,38 @@ TEST(KeyDecode, PcCodeTablesFollowTheKeyboardRules) {
     }
     EXPECT_EQ(kNamedKeyCodes.size(), static_cast<size_t>(KeyId::Count) - 1);
 }
+
+// Any bytes at all: every call makes progress once the delay has passed, no key has code 0, and an
+// escape sequence never leaks its tail as typed text.
+TEST(KeyDecode, ArbitraryBytesAreAlwaysConsumed) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<uint8_t>(seed >> 16);
+    };
+    const std::string alphabet = "\x1b[O;:0123456789~uABCDHFPQRSZ?<>$^@\x7f\x08\r\x01\xc3\xa9\xe6";
+    DecodeConfig config;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int length = 1 + next() % 24;
+        for (int i = 0; i < length; ++i)
+            bytes += (next() & 1) ? alphabet[next() % alphabet.size()] : static_cast<char>(next());
+        std::string_view rest = bytes;
+        while (!rest.empty()) {
+            std::vector<KeyEvent> out;
+            size_t used = DecodeKeys(rest, false, config, out);
+            if (used == 0) used = DecodeKeys(rest, true, config, out);
+            ASSERT_GT(used, 0u) << Hex(bytes);
+            ASSERT_LE(used, rest.size());
+            for (const KeyEvent& e : out)
+                if (e.kind == EventKind::Key) EXPECT_NE(e.code, 0) << Hex(bytes);
+            rest.remove_prefix(used);
+        }
+    }
+    // A complete sequence is taken whole, whatever its parameters; unknown ones give no key.
+    for (const char* seq : {"\x1b[1;2;3;4;5;6;7;8;9;10X", "\x1b[99999999999999~", "\x1b[::::u"}) {
+        std::vector<KeyEvent> out;
+        EXPECT_EQ(DecodeKeys(seq, false, config, out), std::string_view(seq).size()) << Hex(seq);
+        EXPECT_TRUE(out.empty()) << Hex(seq);
+    }
+}

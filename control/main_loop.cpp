@@ -100,6 +100,7 @@ void AfterKey(std::span<const MenuBarRecord> bar) {
         DrawBar(bar);
         RedrawList(0, 1);
     }
+    if (mainLoopHooks.afterKey) mainLoopHooks.afterKey();
 }
 
 }  // namespace

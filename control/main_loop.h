@@ -26,6 +26,8 @@ struct MainLoopHooks {
     void (*runMacroPiece)(std::string_view piece) = nullptr;
     // After a macro ran: "Press any key to continue..." and the screen taken back.
     void (*waitAndRetake)() = nullptr;
+    // Called once each key of the main loop is fully handled and drawn (tests watch the state here).
+    void (*afterKey)() = nullptr;
 };
 extern MainLoopHooks mainLoopHooks;
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ protected:
     std::filesystem::path driveRoot;  // drive C; the temporary folder unless a test changes it
     std::filesystem::path startDir;   // where the program starts; the data folder unless changed
     bool expectStop = false;          // a stop other than running out of keys is what the test wants
+    std::function<void()> beforeStart;  // runs after the reset, before StartUp (plug-ins, settings)
 
     void SetUp() override {
         // Another test may have left the process in a folder it has since removed.
@@ -153,6 +155,7 @@ protected:
                std::vector<std::string> args = {}) {
         ResetAll();
         for (const auto& [o, c] : options) Settings().optionFlags[static_cast<int>(o)] = c;
+        if (beforeStart) beforeStart();
         SetStopHook(ThrowOnStop);
         setenv("VELTA_DRIVES", ("C=" + driveRoot.string()).c_str(), 1);
         std::filesystem::current_path(startDir);
@@ -238,3 +241,11 @@ protected:
 };
 
 }  // namespace mainloop_test
+
+// The same check for plain function pointers (the main loop's per-key hook).
+inline ::testing::AssertionResult MainLoopScreen_StateOk() {
+    struct Access : mainloop_test::MainLoopScreen {
+        static ::testing::AssertionResult Check() { return StateOk(); }
+    };
+    return Access::Check();
+}

@@ -15,6 +15,7 @@ int MakeFullPath(std::string& p) {
         if (c == '/') c = '\\';
     if (p.empty()) return 1;
     if (p.size() >= 2 && p[1] == ':' && p[0] >= 'a' && p[0] <= 'z') p[0] = static_cast<char>(p[0] - 32);
+    if (p.size() >= 2 && p[1] == ':' && !IsAsciiLetter(p[0])) return 1;  // a drive is a letter
 
     const bool network = p.size() >= 2 && p[0] == '\\' && p[1] == '\\';
     const char drive = CurrentDriveLetter();

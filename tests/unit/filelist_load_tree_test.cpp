@@ -180,6 +180,8 @@ TEST_F(LoadTree, MakeFullPathTable) {
         {"C:\\NOPE\\X", 1, nullptr},
         {"Q:\\X", 1, nullptr},
         {"Q:X", 1, nullptr},
+        {"1:\\X", 1, nullptr},
+        {"::", 1, nullptr},
         {"", 1, nullptr},
     };
     for (const auto& c : cases) {

@@ -88,6 +88,7 @@ std::vector<std::string> ExpandCombinations(std::string_view token,
                 path.resize(dirLen);
                 path.append(name);
                 const size_t nameLen = path.size();
+                if (out.size() > kExpandedPathsMax) return out;
                 if (extList.empty()) {
                     out.push_back(path);
                     continue;
@@ -97,7 +98,7 @@ std::vector<std::string> ExpandCombinations(std::string_view token,
                     continue;
                 }
                 const std::vector<std::string_view> exts = SplitOn(std::string_view(extList).substr(1), '.');
-                for (size_t k = 0; k < exts.size(); ++k) {
+                for (size_t k = 0; k < exts.size() && out.size() <= kExpandedPathsMax; ++k) {
                     path.resize(nameLen);
                     path.push_back('.');
                     path.append(exts[k]);
@@ -126,7 +127,12 @@ int ExpandSpec(std::string_view token, int atStart) {
     std::string t(token);
     for (char& c : t)
         if (c == '/') c = '\\';  // typed paths may use either separator
-    for (std::string p : ExpandCombinations(t, &DirPatternExists)) {
+    const std::vector<std::string> paths = ExpandCombinations(t, &DirPatternExists);
+    if (paths.size() > kExpandedPathsMax) {
+        if (loadHooks.pathRefused) loadHooks.pathRefused(t, "Too many combinations");
+        return 0;
+    }
+    for (std::string p : paths) {
         if (p.size() > kPathMax) {
             if (loadHooks.pathRefused) loadHooks.pathRefused(p, "Path too long");
             continue;

@@ -68,6 +68,9 @@ void AppendRefresh(std::string_view token);
 int ExpandSpec(std::string_view token, int atStart);
 // The paths a token stands for, in load order. dirExists answers whether a pattern
 // ("C:\X\MY.DIR.NAME\*") finds something, so that a directory whose name holds dots is loaded whole.
+// Stops after kExpandedPathsMax + 1 paths: a short token of long lists would otherwise stand for
+// millions of paths, and ExpandSpec refuses a token with more than kExpandedPathsMax.
+constexpr size_t kExpandedPathsMax = 1024;
 std::vector<std::string> ExpandCombinations(std::string_view token,
                                             bool (*dirExists)(std::string_view pattern));
 

@@ -1,6 +1,8 @@
-# Shared by the scripts: package list, install step and the build.
+# Shared by the scripts: package list, install step and the builds.
 VELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VELTA_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev tmux attr)
+# The fuzzing engine comes with clang's runtime libraries.
+VELTA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 velta_install_missing() {
   local missing=() p
@@ -23,4 +25,27 @@ velta_build() {
     cmake -S "$VELTA_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
   cmake --build "$dir" -j "$(nproc)"
+}
+
+# Sanitizer settings for every program run from a sanitizer or fuzz build: any finding ends the
+# program with a failure, leaks included; the suppressions file holds the few reviewed exceptions.
+velta_sanitizer_env() {
+  [ -n "${VELTA_SANITIZER_ENV:-}" ] && return 0
+  export VELTA_SANITIZER_ENV=1
+  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$VELTA_ROOT/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+
+# The unit and screen tests under AddressSanitizer (leaks too) and UndefinedBehaviorSanitizer, plus
+# a replay of every fuzz corpus. Unoptimised: it builds fastest and the tests are short.
+velta_build_asan() {
+  velta_sanitizer_env
+  velta_build "$VELTA_ROOT/build-asan" -DVELTA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+}
+
+# The libFuzzer targets (clang); the tests are not needed there.
+velta_build_fuzz() {
+  velta_sanitizer_env
+  velta_build "$VELTA_ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DVELTA_FUZZ=ON -DVELTA_TESTS=OFF
 }

@@ -85,6 +85,8 @@ int Select(std::string_view kind) {
     listView.markMode = kMarkToggle;
     ShowMarkHelp();
     RedrawList(0, 1);
+    // A terminal resize draws the screen anew with the menu bar on top: the help goes back over it.
+    ScopedOverlay help([] { ShowMarkHelp(); });
     for (;;) {
         const KeyCode key = ReadLoopKey(false);
         if (SelectionKey(key) == Step::Cancel) return 1;

@@ -53,12 +53,17 @@ void EntriesAdded() {
 // Nothing was found: the pattern in a box and a key. At start Esc ends the program.
 void NoFilesBox(std::string_view pattern, int atStart) {
     ClearScreen();
-    const uint8_t a = Attr(Role::INPUT);
-    DrawBox(0, 0, 3, 79, a);
-    FillCells(' ', 78, a, Pos(1, 1));
-    WritePadded(pattern, 78, a, Pos(2, 1));
-    ShowMessage(atStart ? "No files!! press <ESC> to quit Quillet, any other key to continue."
-                        : "No files!! press any key to continue");
+    const std::string shown(pattern);
+    auto draw = [shown, atStart] {
+        const uint8_t a = Attr(Role::INPUT);
+        DrawBox(0, 0, 3, 79, a);
+        FillCells(' ', 78, a, Pos(1, 1));
+        WritePadded(shown, 78, a, Pos(2, 1));
+        ShowMessage(atStart ? "No files!! press <ESC> to quit Quillet, any other key to continue."
+                            : "No files!! press any key to continue");
+    };
+    draw();
+    ScopedOverlay overlay(draw);
     const KeyCode k = GetKey();
     if (k == key::Esc && atStart) {
         ClearScreen();

@@ -133,6 +133,15 @@ TEST_F(MainLoopSelect, FunctionKeysRunAndSelectionGoesOn) {
     EXPECT_EQ(fileList.markedDirs, 1);
 }
 
+TEST_F(MainLoopSelect, ResizeKeepsTheHelp) {
+    Start();
+    host::HeadlessResize(30, 100);
+    EXPECT_EQ(SelectWith("C", {}), -2);
+    EXPECT_EQ(screenState.screenRows, 30);
+    EXPECT_TRUE(HelpShown());
+    EXPECT_EQ(Text(FooterRow(), 50, 7), "*Toggle");
+}
+
 TEST_F(MainLoopSelect, EmptyListCancels) {
     Start();
     ClearList();

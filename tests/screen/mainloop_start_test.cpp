@@ -96,6 +96,10 @@ TEST_F(MainLoopStart, EmptyRootShowsNoFilesBox) {
     EXPECT_TRUE(ScreenHas("No files!! press <ESC> to quit Quillet, any other key to continue."));
     EXPECT_EQ(Text(2, 1, 3), "C:\\");
 
+    // A terminal resize redraws the screen; the box stays on top.
+    Run({Press(host::kKeyResized)});
+    EXPECT_TRUE(ScreenHas("No files!! press <ESC> to quit Quillet, any other key to continue."));
+
     end = Run({kEsc});
     EXPECT_FALSE(end.quit);
     EXPECT_EQ(end.status, -1);

@@ -32,6 +32,7 @@
 namespace {
 
 void AddToHistory(std::string_view text) { HistoryAdd(text); }
+void TellAndWait(std::string_view message) { AskContinue(message); }
 
 // The drive table comes from VELTA_DRIVES; a wrong one is told before the screen is taken.
 void InitDrives() {
@@ -109,8 +110,9 @@ int StartUp(int argc, char** argv) {
     LoadShowSwitches();
     controlState.alphaScan = OptionIs(Opt::ALPHASCAN, 'Y') ? 1 : 0;
 
-    // PENDING(list files): the loader's readList and askContinue hooks.
+    // PENDING(list files): the loader's readList hook.
     loadHooks.historyAdd = AddToHistory;
+    loadHooks.askContinue = TellAndWait;
     loadHooks.entriesAdded = EntriesAdded;
     loadHooks.noFiles = NoFilesBox;
     const int loadStatus = LoadAtStartUp(listSpec, controlState.subtreeFlag);

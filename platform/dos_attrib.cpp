@@ -141,8 +141,6 @@ int StatHost(int dirfd, const char* path, StatInfo& si, bool maybeLink) {
     si.mtime = sx.stx_mtime.tv_sec;
     si.btime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : -1;
     si.mtimeNsec = sx.stx_mtime.tv_nsec;
-    si.ctime = sx.stx_ctime.tv_sec;
-    si.ctimeNsec = sx.stx_ctime.tv_nsec;
     return 0;
 }
 
@@ -204,23 +202,13 @@ bool ReadStoredAttribFd(int fd, uint32_t& stored) {
     return n > 0 && ParseDosAttrib(std::string_view(buf, static_cast<size_t>(n)), stored);
 }
 
-void MakeRecordVisible(int fd, const char* hostPath) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        struct statx sx;
-        int rc = fd >= 0 ? statx(fd, "", AT_EMPTY_PATH, STATX_MTIME | STATX_CTIME, &sx)
-                         : statx(AT_FDCWD, hostPath, 0, STATX_MTIME | STATX_CTIME, &sx);
-        if (rc != 0) return;
-        if (sx.stx_ctime.tv_sec != sx.stx_mtime.tv_sec || sx.stx_ctime.tv_nsec != sx.stx_mtime.tv_nsec) return;
-        // Same clock tick as the last write: touch the record again a little later.
-        struct timespec pause{0, 1000000};
-        nanosleep(&pause, nullptr);
-        char buf[32];
-        ssize_t n = fd >= 0 ? fgetxattr(fd, kDosAttribName, buf, sizeof buf) : getxattr(hostPath, kDosAttribName, buf, sizeof buf);
-        if (n <= 0) return;
-        if ((fd >= 0 ? fsetxattr(fd, kDosAttribName, buf, static_cast<size_t>(n), 0)
-                     : setxattr(hostPath, kDosAttribName, buf, static_cast<size_t>(n), 0)) != 0)
-            return;
-    }
+bool RecordsPossible(int dirfd, uint64_t& dev) {
+    struct statx sx;
+    if (statx(dirfd, "", AT_EMPTY_PATH, STATX_TYPE, &sx) != 0) return true;
+    dev = static_cast<uint64_t>(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
+    char buf[32];
+    if (fgetxattr(dirfd, kDosAttribName, buf, sizeof buf) >= 0) return true;
+    return errno != ENOTSUP && errno != EOPNOTSUPP;
 }
 
 int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus3& info) {

@@ -79,7 +79,6 @@ int CopyExtras(int in, int out, bool failEas) {
         ts[1] = sb.st_mtim;
         futimens(out, ts);
     }
-    MakeRecordVisible(out, nullptr);
     return NO_ERROR;
 }
 

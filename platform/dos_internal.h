@@ -70,12 +70,7 @@ struct StatInfo {
     int64_t atime = 0, mtime = 0;
     int64_t btime = -1;  // -1: the file system does not know the birth time
     uint32_t mtimeNsec = 0;
-    int64_t ctime = 0;
-    uint32_t ctimeNsec = 0;
     bool symlink = false;
-    // Something other than a write changed the file since it was last written (attributes, mode,
-    // name, times): only such a file can carry a stored attribute record that still applies.
-    bool ChangedSinceWrite() const { return ctime != mtime || ctimeNsec != mtimeNsec; }
 };
 void FillStatus(const StatInfo& si, std::string_view name, bool storedValid, uint32_t stored,
                 FileStatus3& out);
@@ -88,9 +83,9 @@ bool ReadStoredAttrib(const char* hostPath, uint32_t& stored);
 // the kernel offers it).
 bool ReadStoredAttribAt(int dirfd, const char* name, const char* hostPath, uint32_t& stored);
 bool ReadStoredAttribFd(int fd, uint32_t& stored);
-// After a stored record was written (fd >= 0: to that open file, else to hostPath): waits out the
-// file-system clock until the change time differs from the write time, so that searches read it.
-void MakeRecordVisible(int fd, const char* hostPath);
+// Whether entries of an open directory's file system can carry a stored record at all (false only
+// when it has no user attributes); dev receives the directory's device in StatInfo's encoding.
+bool RecordsPossible(int dirfd, uint64_t& dev);
 // The attribute word of a host file, the stored record included.
 int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus3& info);
 // The FEA2LIST size of a host file's user extended attributes (4 for none).

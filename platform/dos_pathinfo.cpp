@@ -37,7 +37,6 @@ int SetAttributes(const std::string& host, uint32_t attr) {
             int err = errno;
             return err == ENOSPC || err == EDQUOT ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
         }
-        MakeRecordVisible(-1, host.c_str());
     }
     if (wantRo && !haveRo && chmod(host.c_str(), (sb.st_mode & 07777) & ~0222u) != 0) return RcFromErrno(errno);
     return NO_ERROR;

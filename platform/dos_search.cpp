@@ -1,8 +1,8 @@
 // Directory search: DosFindFirst, DosFindNext, DosFindClose.
 //
 // A search keeps the directory open and reads it with getdents64 in large blocks; each match costs one
-// statx relative to the open directory (two for a symbolic link) and one read of the stored attribute
-// record. Names are matched in the order the directory returns them; "." and ".." come first.
+// statx relative to the open directory (two for a symbolic link) and, for files and directories, one
+// read of the stored attribute record. Names are matched in the order the directory returns them; "." and ".." come first.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +33,8 @@ struct Search {
     size_t pos = 0, len = 0;
     bool eof = false;
     int dotsPending = 0;       // 2: "." and ".." still to report, 1: "..", 0: none
+    bool noRecords = false;    // the directory's file system has no user attributes
+    uint64_t dirDev = 0;       // the directory's device, to tell which entries share its file system
     ~Search() {
         if (fd >= 0) close(fd);
     }
@@ -76,10 +78,12 @@ bool Describe(Search& s, const char* name, bool maybeLink, FileFindBuf3& buf, ui
     s.pathScratch.resize(s.dirHost.size());
     s.pathScratch += name;
     uint32_t stored = 0;
-    // The stored record is read only for a file that something other than a write touched since it
-    // was last written: setting attributes does (MakeRecordVisible sees to it), so a file that never
-    // had them costs no extra call. A file written after its record was set shows the defaults.
-    bool valid = si.ChangedSinceWrite() && ReadStoredAttribAt(s.fd, name, s.pathScratch.c_str(), stored);
+    // Every file and directory may carry a stored record, whatever touched it since it was set; only
+    // entries on the directory's own file system, when that has no user attributes at all, are
+    // spared the read.
+    bool valid = false;
+    if ((S_ISREG(si.mode) || S_ISDIR(si.mode)) && !(s.noRecords && si.dev == s.dirDev))
+        valid = ReadStoredAttribAt(s.fd, name, s.pathScratch.c_str(), stored);
     FillStatus(si, name, valid, stored, buf);
     if (!PassesMask(buf.attrFile, s.mask)) return false;
     buf.achName.assign(name);
@@ -175,6 +179,7 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
     auto s = std::make_unique<Search>();
     s->fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (s->fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    s->noRecords = !RecordsPossible(s->fd, s->dirDev);
     s->pattern = name;
     s->matchAll = name == "*" || name == "*.*";
     s->mask = mask;

@@ -15,17 +15,21 @@
 
 namespace sortdetail {
 
-// Less(x, y) answers whether x belongs before y; Step() is called once per partition step.
+// Less(x, y) answers whether x belongs before y; Step(placed) is called once per partition step with
+// the number of elements already in their final place, which reaches n exactly when the sort ends
+// (a progress display that counted steps instead would stop well short of full).
 template <class T, class Less, class Step>
 class QuickSorter {
 public:
     QuickSorter(T* a, Less less, Step step) : a_(a), less_(less), step_(step) {}
 
-    void Sort(ptrdiff_t n) {
-        if (n < 2) return;
+    // Answers the elements placed: n.
+    size_t Sort(ptrdiff_t n) {
+        if (n < 2) return n < 1 ? 0 : 1;
         int depth = 0;
         for (ptrdiff_t m = n; m > 1; m >>= 1) depth += 2;
         Run(0, n - 1, depth + 8);
+        return placed_;
     }
 
 private:
@@ -35,6 +39,7 @@ private:
     T* a_;
     Less less_;
     Step step_;
+    size_t placed_ = 0;  // elements known to be in their final place
 
     void InsertionSort(ptrdiff_t lo, ptrdiff_t hi) {
         for (ptrdiff_t i = lo + 1; i <= hi; ++i) {
@@ -47,25 +52,30 @@ private:
 
     void Run(ptrdiff_t lo, ptrdiff_t hi, int depthLeft) {
         while (lo < hi) {
-            step_();
+            step_(placed_);
             if (hi - lo < kSmall) {
                 InsertionSort(lo, hi);
+                placed_ += static_cast<size_t>(hi - lo + 1);
                 return;
             }
             if (depthLeft-- <= 0) {
                 std::make_heap(a_ + lo, a_ + hi + 1, less_);
                 std::sort_heap(a_ + lo, a_ + hi + 1, less_);
+                placed_ += static_cast<size_t>(hi - lo + 1);
                 return;
             }
             ptrdiff_t p = Partition(lo, hi);
+            ++placed_;
+            // A part of one element is placed too: it goes through Run to be counted.
             if (lo + hi < 2 * p) {  // the right part is the smaller
-                if (p + 1 < hi) Run(p + 1, hi, depthLeft);
+                if (p < hi) Run(p + 1, hi, depthLeft);
                 hi = p - 1;
             } else {
-                if (lo < p - 1) Run(lo, p - 1, depthLeft);
+                if (lo < p) Run(lo, p - 1, depthLeft);
                 lo = p + 1;
             }
         }
+        if (lo == hi) ++placed_;
     }
 
     // Three sample positions drawn by a fixed-seed generator: structured inputs (sorted, reversed,
@@ -101,9 +111,10 @@ private:
     }
 };
 
+// Answers the elements placed, which is n.
 template <class T, class Less, class Step>
-void QuickSort(T* a, size_t n, Less less, Step step) {
-    QuickSorter<T, Less, Step>(a, less, step).Sort(static_cast<ptrdiff_t>(n));
+size_t QuickSort(T* a, size_t n, Less less, Step step) {
+    return QuickSorter<T, Less, Step>(a, less, step).Sort(static_cast<ptrdiff_t>(n));
 }
 
 }  // namespace sortdetail

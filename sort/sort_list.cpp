@@ -22,16 +22,18 @@ struct Rec {
 constexpr uint32_t kLongKey = 0x80000000u;
 
 struct NoStep {
-    void operator()() const {}
+    void operator()(size_t) const {}
 };
 
+// Every 16 partition steps the hook hears how many entries are in place; the sort's end reports the
+// whole total, so the display always ends full.
 struct ProgressStep {
     uint32_t steps = 0;
     uint32_t total = 0;
     SortProgressHook hook = nullptr;
-    void operator()() {
+    void operator()(size_t placed) {
         ++steps;
-        if (steps % 16 == 0 && steps <= total) hook(steps, total);
+        if (steps % 16 == 0) hook(static_cast<uint32_t>(placed), total);
     }
 };
 
@@ -46,6 +48,7 @@ void RunQuickSort(T* a, size_t n, Less less, bool progress) {
     if (ProgressWanted(progress) && sortState.progress) {
         ProgressStep step{0, static_cast<uint32_t>(n), sortState.progress};
         sortdetail::QuickSort(a, n, less, std::ref(step));
+        if (n > 0) sortState.progress(step.total, step.total);
     } else {
         sortdetail::QuickSort(a, n, less, NoStep{});
     }

@@ -8,7 +8,7 @@
 
 // Sorts order[0 .. count-1] by key in the direction sortState.sortDirection. With progress (and
 // THERMO "Y") the box hook runs first, with the key's name and showSorting, and the progress hook
-// every 16 partition steps. Unlisted entries end behind the listed ones.
+// every 16 partition steps and at the end (full). Unlisted entries end behind the listed ones.
 void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bool progress);
 
 // The same with any comparator of entry numbers (a strict order that ends with CompareTail).

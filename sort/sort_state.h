@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-// Called during a sort with the partition steps done so far and the total (the number of elements),
-// every 16 steps. The thermometer hangs here; with no hook a sort pays one null test per step.
+// Called during a sort every 16 partition steps with the elements already in their final place and
+// the total (the number of elements), and once more at the end with both equal to the total. The
+// thermometer hangs here; with no hook a sort pays one null test per step.
 using SortProgressHook = void (*)(uint32_t steps, uint32_t total);
 // Called once before a sort with a progress box: the key's name, whether " Sorting" is shown.
 using SortBoxHook = void (*)(std::string_view keyName, bool showSorting);

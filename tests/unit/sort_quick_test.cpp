@@ -36,12 +36,22 @@ TEST(QuickSort, SortsEveryShapeWithinNLogNComparisons) {
     const double bound = 3.0 * n * std::log2(static_cast<double>(n));
     for (Shape& s : shapes) {
         long compares = 0, steps = 0;
-        sortdetail::QuickSort(s.v.data(), s.v.size(),
-                              [&](uint32_t a, uint32_t b) { ++compares; return a < b; }, [&] { ++steps; });
+        size_t lastPlaced = 0;
+        bool placedFalls = false;
+        const size_t placed = sortdetail::QuickSort(
+            s.v.data(), s.v.size(), [&](uint32_t a, uint32_t b) { ++compares; return a < b; },
+            [&](size_t p) {
+                ++steps;
+                placedFalls = placedFalls || p < lastPlaced || p >= n;
+                lastPlaced = p;
+            });
         EXPECT_TRUE(std::is_sorted(s.v.begin(), s.v.end())) << s.name;
         EXPECT_EQ(s.v.front(), 0u) << s.name;
         EXPECT_LT(compares, bound) << s.name;
         EXPECT_GT(steps, 0) << s.name;
+        // Progress: the placed count only grows, and every element is counted exactly once.
+        EXPECT_FALSE(placedFalls) << s.name;
+        EXPECT_EQ(placed, n) << s.name;
     }
 }
 
@@ -51,7 +61,7 @@ TEST(QuickSort, TinyInputs) {
         for (size_t i = 0; i < n; ++i) v[i] = static_cast<int>((i * 7) % (n ? n : 1));
         std::vector<int> expected = v;
         std::sort(expected.begin(), expected.end());
-        sortdetail::QuickSort(v.data(), v.size(), [](int a, int b) { return a < b; }, [] {});
+        EXPECT_EQ(sortdetail::QuickSort(v.data(), v.size(), [](int a, int b) { return a < b; }, [](size_t) {}), n);
         EXPECT_EQ(v, expected) << n;
     }
 }

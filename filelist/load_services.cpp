@@ -19,6 +19,10 @@ bool IsNotFound(int rc) {
 
 FindResult FromRetryAnswer(int answer) { return answer == -2 ? FindResult::Skip : FindResult::GiveUp; }
 
+// A retried service answered: the silent repeats of code 2 count again from zero, so a later,
+// unrelated not-found is retried too instead of skipped at once.
+void RetrySucceeded() { fsState.notFoundRepeats = 0; }
+
 }  // namespace
 
 int ReportLoadError(int rc, std::string_view path) {
@@ -27,16 +31,18 @@ int ReportLoadError(int rc, std::string_view path) {
     const char d = path.size() >= 2 && path[1] == ':' ? path[0] : CurrentDriveLetter();
     fsState.critDrive = (d >= 'A' && d <= 'Z') ? d - 'A' : 0;
     const int answer = CritError();
-    // Code 2 comes back as a silent retry, which would repeat forever: the entry is skipped.
-    return answer == 2 || answer == 0 ? -2 : answer;
+    // Code 2 is retried silently; CritError counts the repeats and answers skip when it persists.
+    if (answer == 2) return 1;
+    return answer == 0 ? -2 : answer;
 }
 
 FindResult DirSearch::First(std::string_view pattern, host::FileFindBuf3& rec) {
     Close();
     pattern_.assign(pattern);
-    for (;;) {
+    for (bool retried = false;; retried = true) {
         hdir_ = host::HDIR_CREATE;
         const int rc = host::DosFindFirst(pattern, hdir_, 0x37, rec);
+        if (retried && (rc == 0 || IsNotFound(rc))) RetrySucceeded();
         if (rc == 0) {
             open_ = true;
             return FindResult::Found;
@@ -49,8 +55,9 @@ FindResult DirSearch::First(std::string_view pattern, host::FileFindBuf3& rec) {
 
 FindResult DirSearch::Next(host::FileFindBuf3& rec) {
     if (!open_) return FindResult::NoMore;
-    for (;;) {
+    for (bool retried = false;; retried = true) {
         const int rc = host::DosFindNext(hdir_, rec);
+        if (retried && (rc == 0 || rc == host::ERROR_NO_MORE_FILES)) RetrySucceeded();
         if (rc == 0) return FindResult::Found;
         if (rc == host::ERROR_NO_MORE_FILES) {
             Close();
@@ -84,9 +91,12 @@ char CurrentDriveLetter() {
 
 bool DriveCurrentDir(char letter, std::string& full) {
     std::string dir;
-    for (;;) {
+    for (bool retried = false;; retried = true) {
         const int rc = host::DosQueryCurrentDir(letter - 'A' + 1, dir);
-        if (rc == 0) break;
+        if (rc == 0) {
+            if (retried) RetrySucceeded();
+            break;
+        }
         const std::string name = std::string(1, letter) + ":";
         if (ReportLoadError(rc, name) != 1) return false;
     }

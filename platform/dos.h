@@ -315,6 +315,8 @@ void HostInjectFault(HostService service, int nth, int rc);
 // The same by name: "DosFindFirst" or "FindFirst" etc. Answers false for an unknown name.
 bool HostInjectFault(std::string_view serviceName, int nth, int rc);
 void HostClearFaults();
+// Injected faults that have not fired yet.
+int HostPendingFaults();
 
 // Tests: forget the drive table, current directories, open searches and faults; the next use
 // initialises again from the environment.

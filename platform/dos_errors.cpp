@@ -96,6 +96,8 @@ bool HostInjectFault(std::string_view serviceName, int nth, int rc) {
     return false;
 }
 
+int HostPendingFaults() { return static_cast<int>(detail::Faults().size()); }
+
 void HostClearFaults() {
     detail::Faults().clear();
     detail::faultsArmed = false;

@@ -1,0 +1,120 @@
+#include "control/vlist_run.h"
+
+#include <string>
+#include <string_view>
+
+#include "control/command_line.h"
+#include "control/control_state.h"
+#include "control/country_info.h"
+#include "filelist/file_list.h"
+#include "filelist/load_services.h"
+#include "filelist/load_spec.h"
+#include "filelist/show_switches.h"
+#include "filelist/startup_load.h"
+#include "fs/crit_error.h"
+#include "platform/dos.h"
+#include "settings/settings_block.h"
+#include "sort/default_sort.h"
+#include "sort/sort_state.h"
+#include "view/entry_format.h"
+#include "view/list_view.h"
+
+namespace {
+
+// The hooks are plain functions: the run's streams and its error count live here.
+struct VlistStreams {
+    std::FILE* out = nullptr;
+    std::FILE* err = nullptr;
+    int errorsSeen = 0;
+};
+VlistStreams streams;
+
+char DriveOf(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        const char d = path[0];
+        return d >= 'a' && d <= 'z' ? static_cast<char>(d - 32) : d;
+    }
+    return ' ';
+}
+
+int ReportMediaError(int rc, std::string_view path) {
+    ++streams.errorsSeen;
+    std::fprintf(streams.err, "vlist: %.*s: %s (rc = %d)\n", static_cast<int>(path.size()), path.data(),
+                 CritErrorMessage(rc, DriveOf(path)).c_str(), rc);
+    return -2;  // skip it and go on
+}
+
+void ReportRefused(std::string_view path, std::string_view reason) {
+    ++streams.errorsSeen;
+    std::fprintf(streams.err, "vlist: %.*s: %.*s\n", static_cast<int>(path.size()), path.data(),
+                 static_cast<int>(reason.size()), reason.data());
+}
+
+void ReportUnresolved(std::string_view path) {
+    ++streams.errorsSeen;
+    const bool driveNamed = path.size() >= 2 && path[1] == ':';
+    const bool driveKnown = !driveNamed || host::HostDrive(path[0]) != nullptr;
+    std::fprintf(streams.err, "vlist: %.*s: %s\n", static_cast<int>(path.size()), path.data(),
+                 driveKnown ? "Path not Found" : "Invalid Drive");
+}
+
+void ReportNoMemoryToStream() {
+    ++streams.errorsSeen;
+    std::fputs("vlist: Request canceled: Not enough memory\n", streams.err);
+}
+
+// Errors of services outside the loader's own retry loops: told, then skipped. Never a question.
+int CritToStream(int rc, char driveLetter) {
+    ++streams.errorsSeen;
+    std::fprintf(streams.err, "vlist: %c: %s (rc = %d)\n", driveLetter, CritErrorMessage(rc, driveLetter).c_str(),
+                 rc);
+    return -2;
+}
+
+void PrintList() {
+    const TailStyle style = CurrentTailStyle();  // the list view's defaults: sizes, last write
+    std::string text;
+    text.reserve(1 << 17);
+    const int visible = fileList.visibleCount();
+    for (int p = 0; p < visible; ++p) {
+        AppendExListLine(text, static_cast<int>(fileList.order[p]), style);
+        text.push_back('\n');
+        if (text.size() >= (1 << 16)) {
+            std::fwrite(text.data(), 1, text.size(), streams.out);
+            text.clear();
+        }
+    }
+    std::fwrite(text.data(), 1, text.size(), streams.out);
+    std::fflush(streams.out);
+}
+
+}  // namespace
+
+int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
+    streams = VlistStreams{out, err, 0};
+    std::string error;
+    if (host::HostDrivesInitFromEnv(&error) != 0) {
+        std::fprintf(err, "vlist: VELTA_DRIVES: %s\n", error.c_str());
+        return 1;
+    }
+    CheckCommandLine(argc, argv);
+    SetCurrentSortSpec(StringOption(StrOpt::DEFAULTSORT));
+    controlState.subtreeFlag = OptionIs(Opt::STARTUP, 'T') ? 1 : 0;
+    ReadCountryInfo();
+
+    std::string listSpec;
+    ParseCommandLine(argc, argv, listSpec);
+
+    loadErrorSink.report = ReportMediaError;
+    loadHooks.pathRefused = ReportRefused;
+    loadHooks.pathUnresolved = ReportUnresolved;
+    fileListHooks.reportNoMemory = ReportNoMemoryToStream;
+    SetCritErrorHandler(CritToStream);
+    if (!AllocList()) return -1;
+    LoadShowSwitches();
+
+    const int status = LoadAtStartUp(listSpec, controlState.subtreeFlag);
+    if (status == 2) DefaultSort();
+    PrintList();
+    return streams.errorsSeen ? 1 : 0;
+}

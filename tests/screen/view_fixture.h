@@ -77,6 +77,8 @@ protected:
     void TearDown() override {
         host::ConsoleClose();
         ResetFileList();
+        sharedPath = nullptr;  // its block went with the list; a test that opens again must not reuse it
+        sharedDir.clear();
         consoleHooks = ConsoleHooks{};
         ResetViewState();
         host::HostResetForTests();

@@ -12,6 +12,7 @@
 #include "filelist/show_switches.h"
 #include "filelist/startup_load.h"
 #include "fs/crit_error.h"
+#include "fs/fs_state.h"
 #include "platform/dos.h"
 #include "settings/settings_block.h"
 #include "sort/default_sort.h"
@@ -37,10 +38,19 @@ char DriveOf(std::string_view path) {
     return ' ';
 }
 
+std::string MediaErrorText(int rc, char drive) {
+    return rc == host::ERROR_FILE_NOT_FOUND ? std::string("File not Found") : CritErrorMessage(rc, drive);
+}
+
 int ReportMediaError(int rc, std::string_view path) {
+    if (rc == host::ERROR_FILE_NOT_FOUND) {
+        // Retried silently first, as the full-screen program does; CritError counts the repeats.
+        fsState.lastRc = rc;
+        if (CritError() == 2) return 1;
+    }
     ++streams.errorsSeen;
     std::fprintf(streams.err, "vlist: %.*s: %s (rc = %d)\n", static_cast<int>(path.size()), path.data(),
-                 CritErrorMessage(rc, DriveOf(path)).c_str(), rc);
+                 MediaErrorText(rc, DriveOf(path)).c_str(), rc);
     return -2;  // skip it and go on
 }
 
@@ -66,8 +76,7 @@ void ReportNoMemoryToStream() {
 // Errors of services outside the loader's own retry loops: told, then skipped. Never a question.
 int CritToStream(int rc, char driveLetter) {
     ++streams.errorsSeen;
-    std::fprintf(streams.err, "vlist: %c: %s (rc = %d)\n", driveLetter, CritErrorMessage(rc, driveLetter).c_str(),
-                 rc);
+    std::fprintf(streams.err, "vlist: %c: %s (rc = %d)\n", driveLetter, MediaErrorText(rc, driveLetter).c_str(), rc);
     return -2;
 }
 

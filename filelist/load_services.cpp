@@ -48,6 +48,11 @@ FindResult DirSearch::First(std::string_view pattern, host::FileFindBuf3& rec) {
             return FindResult::Found;
         }
         if (IsNotFound(rc)) return FindResult::NoMore;
+        if (rc == host::ERROR_FILENAME_EXCED_RANGE) {
+            // The host's path is longer than the DOS text: too deep to name, not a media error.
+            if (loadHooks.pathRefused) loadHooks.pathRefused(pattern, "Path too long");
+            return FindResult::Skip;
+        }
         const int answer = ReportLoadError(rc, pattern);
         if (answer != 1) return FromRetryAnswer(answer);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -146,7 +147,8 @@ std::string Slurp(const fs::path& p) {
 // Runs velta with the arguments (already quoted for the shell), standard input from /dev/null and
 // the output into a file: no terminal anywhere.
 RunResult RunVelta(const std::string& args) {
-    fs::path dir = fs::temp_directory_path() / "velta_process_test";
+    // A folder of its own: ctest runs these tests side by side.
+    fs::path dir = fs::temp_directory_path() / ("velta_process_test-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     const fs::path out = dir / "out.txt", rc = dir / "rc.txt";
     std::string cmd = "env -u VL_PRO '" VELTA_BINARY_DIR "/velta' " + args + " </dev/null >'" +

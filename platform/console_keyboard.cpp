@@ -2,15 +2,15 @@
 // queued; a waiting read that finds none answers kRcInputExhausted so a test never hangs.
 #include "platform/console.h"
 #include "platform/console_state.h"
+#include "platform/fault_env.h"
 #include "platform/terminal_backend.h"
 
 namespace host {
 
 namespace {
 bool OnTerminal() { return consoleState.open && consoleState.backend == Backend::Terminal; }
-}  // namespace
 
-int KbdCharIn(KbdKeyInfo& key, int waitFlag) {
+int ReadPacket(KbdKeyInfo& key, int waitFlag) {
     if (OnTerminal()) return terminal::CharIn(key, waitFlag);
     if (consoleState.keys.empty()) {
         key = KbdKeyInfo{};
@@ -21,6 +21,18 @@ int KbdCharIn(KbdKeyInfo& key, int waitFlag) {
     consoleState.keys.pop_front();
     consoleState.shiftState = key.fsState;
     return 0;
+}
+
+// The test switch counts only reads that carry a key, so a test knows which typed key fails.
+bool DeliversKey(const KbdKeyInfo& key) {
+    return (key.fbStatus & kStatusCharacter) && !(key.fbStatus & kStatusShiftReport) && key.code() != kKeyResized;
+}
+}  // namespace
+
+int KbdCharIn(KbdKeyInfo& key, int waitFlag) {
+    const int rc = ReadPacket(key, waitFlag);
+    if (rc == 0 && KeyFaultArmed() && DeliversKey(key)) return KeyFaultCheck();
+    return rc;
 }
 
 uint16_t KbdShiftState() {

@@ -1,5 +1,9 @@
 #include "control/exit_actions.h"
 #include "control/startup.h"
+#include "platform/fault_env.h"
 
 // Every way out runs the exit actions, so the terminal is always given back.
-int main(int argc, char** argv) { ExitProgram(StartUp(argc, argv)); }
+int main(int argc, char** argv) {
+    host::HostFaultsFromEnv();
+    ExitProgram(StartUp(argc, argv));
+}

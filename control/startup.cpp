@@ -15,6 +15,7 @@
 #include "control/profile_choice.h"
 #include "control/startup_pending.h"
 #include "control/startup_screen.h"
+#include "fs/crit_error_screen.h"
 #include "filelist/file_list.h"
 #include "filelist/load_spec.h"
 #include "filelist/show_switches.h"
@@ -99,6 +100,7 @@ int StartUp(int argc, char** argv) {
 
     allocateTailCache = ResizeTailCache;
     StartScreen();
+    InstallScreenCritError();
     InstallViewHooks();
     InstallSortDisplay();
     ShowStartBanner();

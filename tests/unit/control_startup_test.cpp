@@ -148,8 +148,12 @@ std::string Slurp(const fs::path& p) {
 // the output into a file: no terminal anywhere.
 RunResult RunVelta(const std::string& args) {
     // A folder of its own: ctest runs these tests side by side.
-    fs::path dir = fs::temp_directory_path() / ("velta_process_test-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
+    // create_directory answers false for a folder that exists, so each test claims its own.
+    fs::path dir;
+    for (unsigned n = std::random_device{}();; ++n) {
+        dir = fs::temp_directory_path() / ("velta_process_test-" + std::to_string(n));
+        if (fs::create_directory(dir)) break;
+    }
     const fs::path out = dir / "out.txt", rc = dir / "rc.txt";
     std::string cmd = "env -u VL_PRO '" VELTA_BINARY_DIR "/velta' " + args + " </dev/null >'" +
                       out.string() + "' 2>&1; echo $? >'" + rc.string() + "'";

@@ -35,6 +35,7 @@
 #include "sort/thermometer.h"
 #include "view/list_view.h"
 #include "view/window.h"
+#include "../temp_folder.h"
 
 namespace mainloop_test {
 
@@ -97,8 +98,7 @@ protected:
         std::error_code ec;
         oldCwd = std::filesystem::current_path(ec);
         if (ec) oldCwd = std::filesystem::temp_directory_path();
-        std::random_device rd;
-        root = std::filesystem::temp_directory_path() / ("velta-mainloop-" + std::to_string(rd()));
+        root = MakeTempFolder("velta-mainloop-");
         std::filesystem::create_directories(root / "data");
         driveRoot = root;
         startDir = root / "data";

@@ -20,6 +20,7 @@
 #include "settings/settings_block.h"
 #include "view/list_view.h"
 #include "view/window.h"
+#include "../temp_folder.h"
 
 // Role letters by role index: d DEFAULT, h HEADER, f FOOTING, k MARKFILES, p PFKEYS, B BANNER,
 // P POWER; the others never appear on the list view.
@@ -58,9 +59,7 @@ protected:
         consoleHooks = ConsoleHooks{};
 
         host::HostResetForTests();
-        std::random_device rd;
-        root = std::filesystem::temp_directory_path() / ("velta-view-" + std::to_string(rd()));
-        std::filesystem::create_directories(root);
+        root = MakeTempFolder("velta-view-");
         std::string err;
         const std::string drives = "D=" + root.string() + ",size=1048576";
         ASSERT_EQ(host::HostDrivesInit(drives.c_str(), nullptr, &err), 0) << err;

@@ -17,6 +17,7 @@
 #include "platform/country.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
+#include "../temp_folder.h"
 
 namespace {
 
@@ -148,12 +149,7 @@ std::string Slurp(const fs::path& p) {
 // the output into a file: no terminal anywhere.
 RunResult RunVelta(const std::string& args) {
     // A folder of its own: ctest runs these tests side by side.
-    // create_directory answers false for a folder that exists, so each test claims its own.
-    fs::path dir;
-    for (unsigned n = std::random_device{}();; ++n) {
-        dir = fs::temp_directory_path() / ("velta_process_test-" + std::to_string(n));
-        if (fs::create_directory(dir)) break;
-    }
+    const fs::path dir = MakeTempFolder("velta_process_test-");
     const fs::path out = dir / "out.txt", rc = dir / "rc.txt";
     std::string cmd = "env -u VL_PRO '" VELTA_BINARY_DIR "/velta' " + args + " </dev/null >'" +
                       out.string() + "' 2>&1; echo $? >'" + rc.string() + "'";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "../temp_folder.h"
 
 class TempDrives : public ::testing::Test {
 protected:
@@ -50,9 +51,7 @@ protected:
 
     void SetUp() override {
         savedCwd = std::filesystem::current_path();
-        std::random_device rd;
-        root = std::filesystem::temp_directory_path() / ("velta-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(root);
+        root = MakeTempFolder("velta-test-");
         host::HostResetForTests();
     }
     void TearDown() override {

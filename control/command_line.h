@@ -41,7 +41,7 @@ const char* UserProfileArgument(int argc, char** argv);
 void CheckCommandLine(int argc, char** argv);
 
 // Sets the subtree flag from STARTUP and currentSortSpec from DEFAULTSORT, then applies the command
-// line: fills listSpec, and /D, /T, /S change the flag and the sort specification. Prints the usage
+// line: fills listSpec, and /D, /T, /S change the flag and the sort keys. Prints the usage
 // and ends the program when asked or on errors; runs hard profiling and ends the program for
 // "/PROFILE".
 void ParseCommandLine(int argc, char** argv, std::string& listSpec);

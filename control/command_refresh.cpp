@@ -11,12 +11,12 @@
 
 int RefreshCommand(std::string_view) {
     // The loader appends to refreshSpec in other modes; a refresh reads a copy of it.
-    const std::string spec = loadState.refreshSpec;
+    const std::string remembered = loadState.refreshSpec;
     ClearList();
     if (!AllocList()) return 0;  // reported; the list stays empty
     FillCells(' ', 78, Attr(Role::INPUT), Pos(2, 1));
     ShowMessage("Control-R pressed for refreshing, please be patient......");
-    if (LoadSpec(spec, kLoadRefresh)) DefaultSort();
+    if (LoadSpec(remembered, kLoadRefresh)) DefaultSort();
     // A new list: the window starts again from its top, whatever the loader's hooks did.
     FitUsedLast();
     GoTop();

@@ -125,5 +125,10 @@ int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
     const int status = LoadAtStartUp(listSpec, controlState.subtreeFlag);
     if (status == 2) DefaultSort();
     PrintList();
+    // Like a search tool, a run whose named paths found nothing says so and fails.
+    if (status == 1 && !streams.errorsSeen) {
+        std::fputs("vlist: No files!!\n", err);
+        return 1;
+    }
     return streams.errorsSeen ? 1 : 0;
 }

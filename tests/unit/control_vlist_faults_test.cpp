@@ -121,9 +121,10 @@ TEST_F(VlistFaults, EachErrorIsOneLineAndTheRestIsListed) {
                 const auto lines = Lines(r.out);
                 const std::multiset<std::string> got(lines.begin(), lines.end());
                 EXPECT_TRUE(std::includes(cleanSet.begin(), cleanSet.end(), got.begin(), got.end())) << r.out;
-                // A search that finds no directory to open means nothing is there.
+                // A search that finds no directory to open means nothing is there; when that
+                // leaves the list empty, the run says so.
                 if (fired && service == HostService::FindFirst && (rc == 2 || rc == 3)) {
-                    EXPECT_EQ(r.err, "");
+                    EXPECT_EQ(r.err, r.out.empty() ? "vlist: No files!!\n" : "");
                     continue;
                 }
                 // Code 2 anywhere else is retried silently and the list comes out whole.

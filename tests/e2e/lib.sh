@@ -70,6 +70,7 @@ e2e_start() {
   cat >"$E2E_TMP/run.sh" <<RUN
 for ((i = 0; i < 200; i++)); do [ -f $(printf '%q' "$E2E_TMP/recording") ] && break; sleep 0.02; done
 cd $(printf '%q' "$E2E_FILES")
+ulimit -c 0
 stty -g >$(printf '%q' "$E2E_TMP/stty.before")
 exec 3>&2 2>/dev/null
 VELTA_DRIVES=$(printf '%q' "$E2E_DRIVES") $envs$(printf '%q' "$E2E_VELTA")$args 2>&3
@@ -136,8 +137,9 @@ e2e_resize() { e2e_tmux resize-window -t velta -x "$2" -y "$1"; }
 # e2e_steps "STEP STEP ...": a short script of blank-separated steps: "=TEXT" waits for TEXT on the
 # screen, "@ROWS,COLS" resizes, "!SIG" sends velta the signal, anything else is a tmux key name.
 e2e_steps() {
-  local step pid
-  for step in $1; do
+  local step pid steps
+  read -ra steps <<<"$1"  # split on blanks only: "=Y/N?" is text, not a file pattern
+  for step in "${steps[@]}"; do
     case $step in
       =*) e2e_wait_for "${step#=}" ;;
       @*,*) step=${step#@}; e2e_resize "${step%,*}" "${step#*,}" ;;

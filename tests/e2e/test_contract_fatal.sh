@@ -5,19 +5,19 @@ source "$(dirname "$0")/lib.sh"
 
 touch "$E2E_FILES/ALPHA.TXT" "$E2E_FILES/BETA.TXT"
 
-# where | failing key read:code | steps (see e2e_steps) | message
+# where | velta's argument | failing key read:code | steps (see e2e_steps) | message
 cases=(
-  "the list|1:42|x|Error in Shifted (KbdCharIn) rc = 42"
-  "a question|2:31|Escape =Y/N? y|Error in GetKey (KbdCharIn) rc = 31"
-  "the too-small notice|1:21|@25,79 =small x|Error in GetKey (KbdCharIn) rc = 21"
-  "the list after too small and back|1:109|@25,79 =small @30,100 =ALPHA Down|Error in Shifted (KbdCharIn) rc = 109"
+  "the list||1:42|=ALPHA x|Error in Shifted (KbdCharIn) rc = 42"
+  "a question||2:31|=ALPHA Escape =Y/N? y|Error in GetKey (KbdCharIn) rc = 31"
+  "the too-small notice||1:21|=ALPHA @25,79 =small x|Error in GetKey (KbdCharIn) rc = 21"
+  "the list after too small and back||1:109|=ALPHA @25,79 =small @30,100 =ALPHA Down|Error in Shifted (KbdCharIn) rc = 109"
+  "the No files box at start|NOSUCH.*|1:5|=files!! Escape|Error in GetKey (KbdCharIn) rc = 5"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r where fault steps message <<<"$c"
+  IFS='|' read -r where arg fault steps message <<<"$c"
   e2e_new_run
   E2E_VELTA_ENV=("VELTA_FAULT=KbdCharIn:$fault")
-  e2e_start 25 80
-  e2e_wait_for "ALPHA   .TXT"
+  e2e_start 25 80 ${arg:+"$arg"}
   e2e_steps "$steps"
   status=$(e2e_wait_exit)
   [ "$status" = "${fault#*:}" ] || e2e_fail "in $where: exit status $status, expected ${fault#*:}"

@@ -10,6 +10,7 @@ cases=(
   "INT|"
   "TERM|"
   "HUP|"
+  "QUIT|"
   "INT|Escape =Y/N?"
   "TERM|Escape =Y/N?"
 )

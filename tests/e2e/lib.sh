@@ -7,8 +7,9 @@
 #   e2e_send Down Down Space                # tmux key names; e2e_type for literal text
 #   e2e_steps "Escape =Y/N? y"              # keys, waits, resizes and signals in one line
 #   status=$(e2e_wait_exit)                 # velta's exit status
-#   e2e_assert_terminal_restored            # modes and normal screen given back
+#   e2e_assert_terminal_restored            # modes, protocols and normal screen given back
 #   e2e_assert_after_exit "line"...         # nothing but these lines on the user's screen
+#   e2e_new_run                             # before the next e2e_start in the same test
 #
 # E2E_VELTA_ENV (an array of NAME=VALUE) adds to velta's environment for the next e2e_start.
 # Everything velta writes is recorded ($E2E_OUTPUT), so the protocol modes it leaves can be checked.

@@ -14,7 +14,13 @@ namespace host::signals {
 
 namespace {
 
-constexpr int kTerminating[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Signals that end the program: the terminal is given back before they take effect. The first
+// four always; the rest (crashes among them) only where nobody has set them up already, so a
+// debugger's or sanitizer's own handler keeps working.
+constexpr int kTerminating[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                                SIGILL, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ};
+constexpr size_t kAlwaysHandled = 4;
+constexpr size_t kTerminatingCount = sizeof kTerminating / sizeof kTerminating[0];
 constexpr size_t kMaxRestore = 512;
 
 struct SignalState {
@@ -27,7 +33,8 @@ struct SignalState {
     struct termios saved {};
     bool haveSaved = false;
     struct sigaction previousWinch {};
-    struct sigaction previous[sizeof kTerminating / sizeof kTerminating[0]] {};
+    struct sigaction previous[kTerminatingCount] {};
+    bool handled[kTerminatingCount] = {};
     std::atomic<bool> resized{false};
 };
 SignalState signalState;
@@ -80,8 +87,13 @@ int Install(int inFd, int outFd, const std::string& restoreBytes, const void* sa
     sigaction(SIGWINCH, &sa, &signalState.previousWinch);
     sa.sa_handler = OnTerminate;
     for (int sig : kTerminating) sigaddset(&sa.sa_mask, sig);
-    for (size_t i = 0; i < sizeof kTerminating / sizeof kTerminating[0]; ++i)
-        sigaction(kTerminating[i], &sa, &signalState.previous[i]);
+    for (size_t i = 0; i < kTerminatingCount; ++i) {
+        struct sigaction& old = signalState.previous[i];
+        sigaction(kTerminating[i], nullptr, &old);
+        const bool isDefault = !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL;
+        signalState.handled[i] = i < kAlwaysHandled || isDefault;
+        if (signalState.handled[i]) sigaction(kTerminating[i], &sa, nullptr);
+    }
     signalState.installed = true;
     return 0;
 }
@@ -89,8 +101,8 @@ int Install(int inFd, int outFd, const std::string& restoreBytes, const void* sa
 void Uninstall() {
     if (!signalState.installed) return;
     sigaction(SIGWINCH, &signalState.previousWinch, nullptr);
-    for (size_t i = 0; i < sizeof kTerminating / sizeof kTerminating[0]; ++i)
-        sigaction(kTerminating[i], &signalState.previous[i], nullptr);
+    for (size_t i = 0; i < kTerminatingCount; ++i)
+        if (signalState.handled[i]) sigaction(kTerminating[i], &signalState.previous[i], nullptr);
     close(signalState.pipeFds[0]);
     close(signalState.pipeFds[1]);
     signalState.pipeFds[0] = signalState.pipeFds[1] = -1;

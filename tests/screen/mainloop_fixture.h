@@ -157,7 +157,8 @@ protected:
         for (const auto& [o, c] : options) Settings().optionFlags[static_cast<int>(o)] = c;
         if (beforeStart) beforeStart();
         SetStopHook(ThrowOnStop);
-        setenv("VELTA_DRIVES", ("C=" + driveRoot.string()).c_str(), 1);
+        // A fixed capacity keeps the footer's free space steady while other tests write to the disk.
+        setenv("VELTA_DRIVES", ("C=" + driveRoot.string() + ",size=1073741824").c_str(), 1);
         std::filesystem::current_path(startDir);
         EXPECT_EQ(host::ConsoleOpen(host::Backend::Headless, rows, cols), 0);
         Queue(keys);

@@ -55,15 +55,15 @@ bool ParseNumber(std::string_view text, int low, int high, int& value) {
     return ec == std::errc{} && p == end && text[0] != '-' && value >= low && value <= high;
 }
 
-bool ParseEntry(std::string_view entry, FaultSpec& spec) {
+bool ParseEntry(std::string_view entry, FaultSpec& fault) {
     const size_t first = entry.find(':');
     if (first == std::string_view::npos) return false;
     const size_t second = entry.find(':', first + 1);
     if (second == std::string_view::npos) return false;
-    spec.service = entry.substr(0, first);
-    return !spec.service.empty() &&
-           ParseNumber(entry.substr(first + 1, second - first - 1), 1, kMaxNth, spec.nth) &&
-           ParseNumber(entry.substr(second + 1), 1, kMaxRc, spec.rc);
+    fault.service = entry.substr(0, first);
+    return !fault.service.empty() &&
+           ParseNumber(entry.substr(first + 1, second - first - 1), 1, kMaxNth, fault.nth) &&
+           ParseNumber(entry.substr(second + 1), 1, kMaxRc, fault.rc);
 }
 
 }  // namespace
@@ -73,10 +73,10 @@ bool HostFaultsFromText(std::string_view text) {
     int keyEntries = 0;
     for (bool more = !text.empty(); more;) {
         const size_t comma = text.find(',');
-        FaultSpec spec;
-        if (!ParseEntry(text.substr(0, comma), spec)) return false;
-        if (spec.service == kKeyService && ++keyEntries > 1) return false;  // one key fault at a time
-        specs.push_back(spec);
+        FaultSpec fault;
+        if (!ParseEntry(text.substr(0, comma), fault)) return false;
+        if (fault.service == kKeyService && ++keyEntries > 1) return false;  // one key fault at a time
+        specs.push_back(fault);
         more = comma != std::string_view::npos;
         if (more) text.remove_prefix(comma + 1);
     }

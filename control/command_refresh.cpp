@@ -5,7 +5,7 @@
 #include "console/screen.h"
 #include "control/command_handlers.h"
 #include "filelist/file_list.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "sort/default_sort.h"
 #include "view/window.h"
 

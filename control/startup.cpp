@@ -17,7 +17,7 @@
 #include "control/startup_screen.h"
 #include "fs/crit_error_screen.h"
 #include "filelist/file_list.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "filelist/show_switches.h"
 #include "filelist/startup_load.h"
 #include "menus/menu_bar.h"

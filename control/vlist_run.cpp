@@ -8,7 +8,7 @@
 #include "control/country_info.h"
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "filelist/show_switches.h"
 #include "filelist/startup_load.h"
 #include "fs/crit_error.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "filelist/load_services.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 
 namespace {
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

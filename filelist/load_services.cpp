@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "fs/resolve_path.h"

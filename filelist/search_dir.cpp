@@ -4,7 +4,7 @@
 
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "filelist/startup_load.h"
 
 #include "filelist/load_services.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 
 int LoadAtStartUp(const std::string& listSpec, int subtreeFlag) {
     loadState.refreshSpec.clear();

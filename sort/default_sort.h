@@ -10,10 +10,10 @@ struct SortStep {
     int direction;  // +1 or -1
 };
 
-// The sorts a specification stands for, in the order they run: a first letter that names no key
+// The sorts a text of key letters stands for, in the order they run: a first letter that names no key
 // (or an empty text) counts as U; a later letter that names no key ends the list. The direction is
 // -1 when the pair's second letter is D, otherwise +1.
-std::vector<SortStep> ParseSortSpec(std::string_view spec);
+std::vector<SortStep> ParseSortSpec(std::string_view keys);
 
 // Sorts the whole list by currentSortSpec, pair by pair (the last pair is the primary order). Past
 // 250 positions the notice hook runs first.

@@ -19,7 +19,7 @@ using EntryComparator = int (*)(uint32_t a, uint32_t b);
 
 struct SortKeyInfo {
     const char* name;  // the SORT pull-down line and the progress box label
-    char letter;       // the key's letter in a sort specification
+    char letter;       // the key's letter in a text of sort keys
     EntryComparator compare;
 };
 extern const std::array<SortKeyInfo, kSortKeyCount> kSortKeyTable;

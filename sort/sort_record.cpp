@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "sort/sort_state.h"
 
 void RecordSortChoice(SortRecorder& rec, SortKey key, int direction) {

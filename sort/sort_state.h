@@ -1,6 +1,6 @@
 #pragma once
 // State of the sorter: the direction every comparator reads, the key of the last sort, the sort
-// specification the default sort applies, and the optional progress hook.
+// keys the default sort applies, and the optional progress hook.
 #include <cstdint>
 #include <string_view>
 
@@ -25,7 +25,7 @@ struct SortState {
 };
 extern SortState sortState;
 
-// Tests: direction +1, no last key, empty spec, no hooks.
+// Tests: direction +1, no last key, no sort keys, no hooks.
 void ResetSortState();
 
 // Replaces currentSortSpec with text. Text longer than 15 characters is cut to its whole pairs

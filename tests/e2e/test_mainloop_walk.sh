@@ -43,15 +43,15 @@ walk() {
 
   # Every pull-down by its letter, its first item's help on the help row; Esc gives the bar back
   # with the button's own help.
-  local spec letter itemhelp barhelp
-  for spec in \
+  local item letter itemhelp barhelp
+  for item in \
     "c|Perform the function with no special options.|Copy marked files to a specified drive and/or path." \
     "e|Perform the function with no special options.|Erase marked files from disk." \
     "m|Move the file and do not replace existing files.|Move marked files to a specified drive and/or path." \
     "a|Set or clear archive attribute for marked files.|Set attributes of marked files." \
     "r|Ask for a filename for each file marked.|Rename marked files." \
     "s|Perform the function with no special options.|Copy marked files, preserving their path (Subdirectories)."; do
-    IFS='|' read -r letter itemhelp barhelp <<<"$spec"
+    IFS='|' read -r letter itemhelp barhelp <<<"$item"
     e2e_send "$letter"
     e2e_wait_for "$itemhelp"
     e2e_send Escape

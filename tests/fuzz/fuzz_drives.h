@@ -70,10 +70,10 @@ inline void MapDrives() {
     // The working directory inside the tree keeps the host layer from adding a drive for "/".
     std::filesystem::current_path(root / "c");
     host::HostResetForTests();
-    const std::string spec = "C=" + (root / "c").string() + ";D=" + (root / "d").string() + ",short" +
+    const std::string drives = "C=" + (root / "c").string() + ";D=" + (root / "d").string() + ",short" +
                              ";A=" + (root / "floppy").string() + ",removable";
     std::string err;
-    if (host::HostDrivesInit(spec.c_str(), nullptr, &err) != 0) std::abort();
+    if (host::HostDrivesInit(drives.c_str(), nullptr, &err) != 0) std::abort();
     host::DosSetDefaultDisk(3);
     // Media errors (the empty removable drive, unmapped letters) are answered without a user.
     SetCritErrorHandler(critAnswer == -1 ? CritGiveUp : CritSkip);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "tests/fuzz/fuzz_drives.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "control/command_handlers.h"
 #include "filelist/list_check.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "fs/crit_error.h"
 #include "fs/fs_state.h"
 #include "sort/sort_state.h"

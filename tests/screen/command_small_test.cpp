@@ -9,7 +9,7 @@
 #include "control/command_profile.h"
 #include "control/command_table.h"
 #include "control/exit_actions.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "menus/menu_bar.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"

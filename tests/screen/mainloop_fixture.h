@@ -24,7 +24,7 @@
 #include "control/startup.h"
 #include "control/startup_screen.h"
 #include "filelist/file_list.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "filelist/show_switches.h"
 #include "fs/fs_state.h"
 #include "menus/menu_bar.h"

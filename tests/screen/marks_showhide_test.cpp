@@ -7,7 +7,7 @@
 #include "control/command_table.h"
 #include "control/exit_actions.h"
 #include "filelist/filters_showhide.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "filelist/marks_command.h"
 #include "menus/menu_bar.h"
 #include "sort/sort_state.h"

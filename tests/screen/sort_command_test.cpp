@@ -7,7 +7,7 @@
 
 #include "control/command_table.h"
 #include "control/exit_actions.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "menus/menu_bar.h"
 #include "sort/default_sort.h"
 #include "sort/sort_command.h"
@@ -138,7 +138,7 @@ TEST_F(SortScreenTest, RestoreNeverSortsWithAnUndefinedKey) {
     Files();
     struct Case {
         const char* defaultSort;
-        const char* spec;
+        const char* keys;
     } cases[] = {
         {"", "UA"},          // nothing given: load order
         {"X1", "UA"},        // an invalid first letter counts as Unsort
@@ -150,7 +150,7 @@ TEST_F(SortScreenTest, RestoreNeverSortsWithAnUndefinedKey) {
         SetDefaultSort(c.defaultSort);
         sortState.sortDirection = 1;
         SortCommand("R");
-        EXPECT_EQ(CurrentSortSpec(), c.spec) << c.defaultSort;
+        EXPECT_EQ(CurrentSortSpec(), c.keys) << c.defaultSort;
     }
 }
 

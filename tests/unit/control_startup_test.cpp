@@ -118,15 +118,15 @@ TEST_F(ControlStartupTest, ParseCommandLineAppliesOptionsOverSettings) {
     std::strcpy(Settings().stringOptions[static_cast<int>(StrOpt::DEFAULTSORT)], "EA");
 
     char* none[] = {prog, nullptr};
-    std::string spec = "stale";
-    ParseCommandLine(1, none, spec);
-    EXPECT_EQ(spec, "");
+    std::string listSpec = "stale";
+    ParseCommandLine(1, none, listSpec);
+    EXPECT_EQ(listSpec, "");
     EXPECT_EQ(controlState.subtreeFlag, 1);
     EXPECT_EQ(CurrentSortSpec(), "EA");
 
     char* args[] = {prog, d, path, t, s, nullptr};
-    ParseCommandLine(5, args, spec);
-    EXPECT_EQ(spec, "/D \"SRC\" /T /SNAPD ");
+    ParseCommandLine(5, args, listSpec);
+    EXPECT_EQ(listSpec, "/D \"SRC\" /T /SNAPD ");
     EXPECT_EQ(controlState.subtreeFlag, 0);
     EXPECT_EQ(CurrentSortSpec(), "NAPD");
 }

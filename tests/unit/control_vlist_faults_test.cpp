@@ -14,7 +14,7 @@
 #include "filelist/file_list.h"
 #include "filelist/list_check.h"
 #include "filelist/load_services.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "filelist/show_switches.h"
 #include "fs/crit_error.h"
 #include "fs/fs_state.h"

@@ -6,7 +6,7 @@
 
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "filelist/show_switches.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"

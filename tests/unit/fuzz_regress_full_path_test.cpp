@@ -1,7 +1,7 @@
 // Inputs that once broke making a typed path full.
 #include <string>
 
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "tests/unit/platform_fixture.h"
 
 namespace {

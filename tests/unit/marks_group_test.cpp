@@ -261,7 +261,7 @@ TEST_F(UnlistTest, DeldupKeepsTheFirstOfEveryRun) {
         const int e = static_cast<int>(fileList.order[p]);
         visible.push_back(std::string(Path(e)) + Name(e));
     }
-    // Load order again (the default sort of an empty specification is Unsort): the first copies.
+    // Load order again (the default sort of no sort keys is Unsort): the first copies.
     EXPECT_EQ(visible, (std::vector<std::string>{"C:\\D\\A.TXT", "C:\\D\\B.TXT", "C:\\E\\A.TXT"}));
     EXPECT_EQ(fileList.unlistedFiles, 5);
     EXPECT_EQ(fileList.unlistedBytes, 1u + 2 + 1 + 2 + 4);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "filelist/file_list.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "filelist/show_switches.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"

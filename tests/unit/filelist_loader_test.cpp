@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 
 namespace {
 // Pretends that patterns with an odd length name a directory, so both answers are explored.

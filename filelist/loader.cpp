@@ -1,5 +1,5 @@
 // The ListSpec: tokens, options and the refresh text.
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "filelist/load_services.h"
-#include "filelist/load_spec.h"
+#include "filelist/loader.h"
 #include "settings/settings_block.h"
 
 namespace {

@@ -12,9 +12,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::string Steps(std::string_view spec) {
+std::string Steps(std::string_view keys) {
     std::string out;
-    for (const SortStep& s : ParseSortSpec(spec)) {
+    for (const SortStep& s : ParseSortSpec(keys)) {
         out += KeyInfo(s.key).letter;
         out += s.direction < 0 ? 'D' : 'A';
     }
@@ -22,7 +22,7 @@ std::string Steps(std::string_view spec) {
 }
 
 TEST(SortSpec, PairsOfKeyAndDirection) {
-    struct Case { const char* spec; const char* steps; };
+    struct Case { const char* keys; const char* steps; };
     const Case cases[] = {
         {"DD", "DD"}, {"NAPD", "NAPD"}, {"napd", "NAPD"}, {"FA", "FA"},
         {"", "UA"},        // nothing: load order
@@ -33,7 +33,7 @@ TEST(SortSpec, PairsOfKeyAndDirection) {
         {"NXSD", "NASD"},  // anything but D is ascending
         {"UD", "UD"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Steps(c.spec), c.steps) << c.spec;
+    for (const Case& c : cases) EXPECT_EQ(Steps(c.keys), c.steps) << c.keys;
 }
 
 TEST(SortSpec, CurrentSortSpecKeepsWholePairsWithinFifteen) {
@@ -56,7 +56,7 @@ int notices = 0;
 
 TEST_F(DefaultSortTest, NoticeOnlyPastTwoHundredFifty) {
     sortState.defaultSortNotice = [] { ++notices; };
-    struct Case { int count; const char* spec; int notices; };
+    struct Case { int count; const char* keys; int notices; };
     const Case cases[] = {{250, "DD", 0}, {251, "DD", 1}, {251, "", 0}, {251, "X1", 1}};
     for (const Case& c : cases) {
         TearDown();
@@ -64,9 +64,9 @@ TEST_F(DefaultSortTest, NoticeOnlyPastTwoHundredFifty) {
         sortState.defaultSortNotice = [] { ++notices; };
         notices = 0;
         AddCount(c.count);
-        SetCurrentSortSpec(c.spec);
+        SetCurrentSortSpec(c.keys);
         DefaultSort();
-        EXPECT_EQ(notices, c.notices) << c.count << " " << c.spec;
+        EXPECT_EQ(notices, c.notices) << c.count << " " << c.keys;
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(DefaultSortTest, RecordingBuildsTheRefreshOptionAndTheSpec) {
     EXPECT_EQ(CurrentSortSpec(), "EDSADAPATAMAFA");
     EXPECT_EQ(loadState.refreshSpec, "\"C:\\X\" /SEDSADAPATAMAFA ");
 
-    // A new command starts its own option and a fresh spec.
+    // A new command starts its own option and a fresh keys.
     SortRecorder next;
     RecordSortChoice(next, SortKey::Size, -1);
     EXPECT_EQ(CurrentSortSpec(), "SD");

@@ -49,3 +49,14 @@ velta_build_fuzz() {
   velta_sanitizer_env
   velta_build "$VELTA_ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DVELTA_FUZZ=ON -DVELTA_TESTS=OFF
 }
+
+# velta_gtests DIR SEED: the unit and screen test programs of the build in DIR, each run whole with
+# its tests in an order shuffled by SEED, so that a test leaning on what another left behind fails.
+velta_gtests() {
+  local dir=$1 seed=$2 t rc=0
+  for t in unit_tests screen_tests; do
+    echo "== $t (shuffled, seed $seed)"
+    (cd "$dir" && LC_ALL=C "$dir/tests/$t" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1) || rc=1
+  done
+  return $rc
+}

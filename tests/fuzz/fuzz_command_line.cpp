@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "control/command_line.h"
-#include "control/control_state.h"
-#include "control/exit_actions.h"
-#include "settings/settings_block.h"
+#include "control/program_reset.h"
 #include "sort/sort_state.h"
-
-namespace {
-struct Stopped {
-    int status;
-};
-[[noreturn]] void ThrowStop(int status, const std::string&) { throw Stopped{status}; }
-}  // namespace
+#include "tests/program_stop.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The usage text goes to standard output on every refused line.
@@ -39,11 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // argv strings stop at a zero byte, as the real ones do.
     for (std::string& a : args) a = a.c_str();
 
-    ResetSettingsToDefaults();
-    ResetSortState();
-    ResetControlState();
-    ResetExitActions();
-    SetStopHook(ThrowStop);
+    ResetProgramState();
+    StopsThrow();
 
     const CommandLineResult r = ExamineCommandLine(args, 0);
     if (r.action != CommandLineAction::Run && !r.listSpec.empty()) std::abort();

@@ -38,23 +38,12 @@ class RefreshFaults : public ViewScreen {
 protected:
     void SetUp() override {
         Open();
-        ResetSortState();
-        ResetLoadState();
-        ResetFsState();
         for (const char* f : {"a.txt", "b.txt", "sub/c.txt", "sub/d.txt", "sub/deep/e.txt", "z/f.txt"}) {
             const auto p = root / f;
             std::filesystem::create_directories(p.parent_path());
             std::ofstream(p) << f;
         }
         SetCritErrorHandler(TestHandler);
-    }
-    void TearDown() override {
-        host::HostClearFaults();
-        SetCritErrorHandler(nullptr);
-        ResetLoadState();
-        ResetSortState();
-        ResetFsState();
-        ViewScreen::TearDown();
     }
 
     static std::multiset<std::string> Shown() {

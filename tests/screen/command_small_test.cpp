@@ -17,11 +17,6 @@
 
 namespace {
 
-struct Stopped {
-    int status;
-};
-void ThrowOnStop(int status, const std::string&) { throw Stopped{status}; }
-
 constexpr KeyCode kEsc = 0x011B, kEnter = 0x1C0D;
 
 struct ActionCall {
@@ -41,25 +36,10 @@ int FakeProfileReader(std::string_view path) {
 class CommandScreenTest : public ViewScreen {
 protected:
     void SetUp() override {
-        Open();
-        ResetSortState();
-        ResetLoadState();
-        ResetCommandState();
-        ResetMenusState();
-        ResetThermometerState();
-        InstallSortDisplay();
-        SetStopHook(ThrowOnStop);
+        OpenForCommands();
         actionCalls.clear();
         profilesRead.clear();
         profileAnswer = 1;
-    }
-    void TearDown() override {
-        SetStopHook(nullptr);
-        ResetSortState();
-        ResetLoadState();
-        ResetCommandState();
-        ResetMenusState();
-        ViewScreen::TearDown();
     }
     static std::vector<uint16_t> Typed(const std::string& text) {
         std::vector<uint16_t> out;

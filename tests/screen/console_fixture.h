@@ -8,42 +8,22 @@
 #include "console/history.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "control/exit_actions.h"
+#include "control/program_reset.h"
 #include "platform/console.h"
 #include "settings/settings_block.h"
+#include "tests/program_stop.h"
 
 namespace console_test {
-
-struct ProgramStopped {
-    int status;
-    std::string text;
-};
-
-inline void ThrowOnStop(int status, const std::string& text) { throw ProgramStopped{status, text}; }
 
 class ConsoleScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(25, 80); }
-    void TearDown() override {
-        SetStopHook(nullptr);
-        ResetExitActions();
-        consoleHooks = ConsoleHooks{};
-        ResetKeyboardState();
-        ResetScreenState();
-        ResetHistory();
-        host::ConsoleClose();
-        ResetSettingsToDefaults();
-    }
 
+    // A fresh program on a rows x cols headless screen.
     void Open(int rows, int cols) {
+        ResetProgramState();
         host::ConsoleOpen(host::Backend::Headless, rows, cols);
-        ResetSettingsToDefaults();
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetHistory();
-        ResetExitActions();
-        consoleHooks = ConsoleHooks{};
-        SetStopHook(ThrowOnStop);
+        StopsThrow();
         ScreenInit();
     }
 

@@ -35,7 +35,7 @@ TEST_F(ConsoleKeyboard, GetKeyNeverReturnsForALoneShift) {
     try {
         GetKey();
         FAIL() << "GetKey returned without a key";
-    } catch (const ProgramStopped& stop) {
+    } catch (const Stopped& stop) {
         // The headless queue ran dry: the read failed as a service error does.
         EXPECT_EQ(stop.status, host::kRcInputExhausted);
         EXPECT_EQ(stop.text, "Error in GetKey (KbdCharIn) rc = 9999\n");
@@ -143,7 +143,7 @@ TEST_F(ConsoleKeyboard, TooSmallShowsANoticeAndDropsKeys) {
     try {
         GetKey();
         FAIL() << "a key came through while the window was too small";
-    } catch (const ProgramStopped&) {
+    } catch (const Stopped&) {
     }
     EXPECT_EQ(host::HeadlessPendingKeys(), 0);
     EXPECT_NE(host::HeadlessRowText(0).find("too small"), std::string::npos);

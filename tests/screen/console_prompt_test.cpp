@@ -62,7 +62,7 @@ TEST_F(ConsolePrompt, EditLineShowsTheCursorWhileTyping) {
     try {
         EditLine(buf, 10, Pos(5, 3), 0x07);
         FAIL();
-    } catch (const ProgramStopped&) {
+    } catch (const Stopped&) {
     }
     host::CursorInfo info;
     host::VioGetCurType(info);

@@ -27,7 +27,7 @@ TEST_F(ConsoleScreenInit, SizeChecks) {
             EXPECT_EQ(screenState.screenRows, c.rows);
             EXPECT_EQ(screenState.screenCols, c.cols);
             EXPECT_EQ(screenState.listLast, c.rows - 9);
-        } catch (const ProgramStopped& stop) {
+        } catch (const Stopped& stop) {
             EXPECT_FALSE(c.accepted) << c.cols << " x " << c.rows;
             EXPECT_EQ(stop.status, 1);
             EXPECT_EQ(stop.text, kTooSmall);

@@ -76,7 +76,7 @@ TEST_F(ConsoleStartup, TooSmallAtStart) {
     try {
         StartScreen();
         FAIL() << "a 24-row screen was accepted";
-    } catch (const ProgramStopped& stop) {
+    } catch (const Stopped& stop) {
         EXPECT_EQ(stop.status, 1);
         EXPECT_EQ(stop.text, "VELTA requires a minimum of an\n80 column by 25 row display.\n");
     }

@@ -14,14 +14,7 @@ class CritErrorScreen : public ConsoleScreenTest {
 protected:
     void SetUp() override {
         ConsoleScreenTest::SetUp();
-        ResetFsState();
         InstallScreenCritError();
-    }
-    void TearDown() override {
-        SetCritErrorHandler(nullptr);
-        SetFormatRunner(nullptr);
-        ResetFsState();
-        ConsoleScreenTest::TearDown();
     }
     // Reports rc for drive letter d through CritError with the keys queued.
     static int Report(int rc, char d, const std::vector<uint16_t>& keys) {

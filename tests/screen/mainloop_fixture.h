@@ -19,8 +19,8 @@
 #include "console/screen.h"
 #include "control/command_table.h"
 #include "control/control_state.h"
-#include "control/exit_actions.h"
 #include "control/main_loop.h"
+#include "control/program_reset.h"
 #include "control/startup.h"
 #include "control/startup_screen.h"
 #include "filelist/file_list.h"
@@ -35,15 +35,10 @@
 #include "sort/thermometer.h"
 #include "view/list_view.h"
 #include "view/window.h"
-#include "../temp_folder.h"
+#include "tests/program_stop.h"
+#include "tests/temp_folder.h"
 
 namespace mainloop_test {
-
-struct Stopped {
-    int status;
-    std::string text;
-};
-inline void ThrowOnStop(int status, const std::string& text) { throw Stopped{status, text}; }
 
 // How a run ended.
 struct RunEnd {
@@ -108,34 +103,8 @@ protected:
         std::error_code ec;
         std::filesystem::current_path(oldCwd, ec);
         if (ec) std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
-        ResetAll();
-        host::ConsoleClose();
         unsetenv("VELTA_DRIVES");
         std::filesystem::remove_all(root, ec);
-    }
-
-    static void ResetAll() {
-        SetStopHook(nullptr);
-        ResetExitActions();
-        ResetSettingsToDefaults();
-        ResetScreenState();
-        ResetKeyboardState();
-        consoleHooks = ConsoleHooks{};
-        ResetHistory();
-        ResetFileList();
-        fileListHooks = FileListHooks{};
-        showSwitches = ShowSwitches{};
-        ResetControlState();
-        ResetViewState();
-        ResetMenusState();
-        ResetMainLoopState();
-        ResetLoadState();
-        ResetCommandState();
-        ResetSortState();
-        ResetThermometerState();
-        ResetFsState();
-        allocateTailCache = nullptr;
-        host::HostResetForTests();
     }
 
     // Sets an option for the next run (each run starts from the built-in settings).
@@ -153,10 +122,10 @@ protected:
     // and runs it until it quits or the keys run out.
     RunEnd Run(const std::vector<Press>& keys, int rows = 25, int cols = 80,
                std::vector<std::string> args = {}) {
-        ResetAll();
+        ResetProgramState();
         for (const auto& [o, c] : options) Settings().optionFlags[static_cast<int>(o)] = c;
         if (beforeStart) beforeStart();
-        SetStopHook(ThrowOnStop);
+        StopsThrow();
         // A fixed capacity keeps the footer's free space steady while other tests write to the disk.
         setenv("VELTA_DRIVES", ("C=" + driveRoot.string() + ",size=1073741824").c_str(), 1);
         std::filesystem::current_path(startDir);

@@ -16,11 +16,6 @@
 
 namespace {
 
-struct Stopped {
-    int status;
-};
-void ThrowOnStop(int status, const std::string&) { throw Stopped{status}; }
-
 constexpr KeyCode kEsc = 0x011B;
 char32_t Ch(int row, int col) { return host::HeadlessCell(row, col).ch; }
 KeyCode Letter(char c) { return static_cast<KeyCode>(static_cast<unsigned char>(c)); }
@@ -28,14 +23,7 @@ KeyCode Letter(char c) { return static_cast<KeyCode>(static_cast<unsigned char>(
 class MarksScreenTest : public ViewScreen {
 protected:
     void SetUp() override {
-        Open();
-        ResetSortState();
-        ResetLoadState();
-        ResetCommandState();
-        ResetMenusState();
-        ResetThermometerState();
-        InstallSortDisplay();
-        SetStopHook(ThrowOnStop);
+        OpenForCommands();
         Add("D:\\W", "..", 0, kAttrDirectory);
         Add("D:\\W", "ALPHA.TXT", 10, kAttrArchive);
         Add("D:\\W", "BETA.SYS", 20, kAttrSystem | kAttrHidden);
@@ -45,15 +33,6 @@ protected:
         Add("D:\\W", "FOX.TXT", 40, 0);
         Loaded();
         RedrawList(0, 1);
-    }
-    void TearDown() override {
-        SetStopHook(nullptr);
-        ResetSortState();
-        ResetLoadState();
-        ResetCommandState();
-        ResetMenusState();
-        showSwitches = ShowSwitches{};
-        ViewScreen::TearDown();
     }
     static std::vector<std::string> Visible() {
         std::vector<std::string> out;

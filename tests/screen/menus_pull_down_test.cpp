@@ -1,6 +1,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "control/exit_actions.h"
+#include "control/program_reset.h"
 #include "menus/menu_bar.h"
 #include "menus/pull_down.h"
 #include "menus/top_area.h"
@@ -25,23 +26,13 @@ class MenusPullDown : public ::testing::Test {
 protected:
     void SetUp() override { Open('B'); }
     void Open(char window) {
-        ResetSettingsToDefaults();
+        ResetProgramState();
         for (int i = 0; i < kRoleCount; ++i) Settings().colourColours[i] = static_cast<uint8_t>(0x20 + i);
         Settings().optionFlags[static_cast<int>(Opt::WINDOW)] = window;
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetMenusState();
-        host::ConsoleClose();
         ASSERT_EQ(host::ConsoleOpen(host::Backend::Headless, 25, 80), 0);
         ScreenInit();
         ClearScreen();
         LayoutMenuBar(MenuBar());
-    }
-    void TearDown() override {
-        host::ConsoleClose();
-        ResetSettingsToDefaults();
-        ResetScreenState();
-        ResetMenusState();
     }
 
     static std::string Roles(int row, int from, int n) {

@@ -1,5 +1,6 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "control/program_reset.h"
 #include "menus/menu_bar.h"
 #include "menus/top_area.h"
 #include "platform/console.h"
@@ -18,25 +19,15 @@ constexpr char kRoleLetters[] = "MAC.hfkpFIWBbHtmTPi";
 class MenusTopArea : public ::testing::Test {
 protected:
     void Open(char window, int cols = 80) {
-        ResetSettingsToDefaults();
+        ResetProgramState();
         for (int i = 0; i < kRoleCount; ++i)
             Settings().colourColours[i] = static_cast<uint8_t>(0x20 + i);
         Settings().optionFlags[static_cast<int>(Opt::WINDOW)] = window;
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetMenusState();
         ASSERT_EQ(host::ConsoleOpen(host::Backend::Headless, 25, cols), 0);
         ScreenInit();
         ClearScreen();
         LayoutMenuBar(MenuBar());
     }
-    void TearDown() override {
-        host::ConsoleClose();
-        ResetSettingsToDefaults();
-        ResetScreenState();
-        ResetMenusState();
-    }
-
     static std::string Roles(int row, int from = 0, int n = 80) {
         std::string out;
         for (int c = from; c < from + n; ++c) {

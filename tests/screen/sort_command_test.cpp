@@ -17,11 +17,6 @@
 
 namespace {
 
-struct Stopped {
-    int status;
-};
-void ThrowOnStop(int status, const std::string&) { throw Stopped{status}; }
-
 constexpr KeyCode kEsc = 0x011B;
 KeyCode Letter(char c) { return static_cast<KeyCode>(static_cast<unsigned char>(c)); }
 char32_t Ch(int row, int col) { return host::HeadlessCell(row, col).ch; }
@@ -39,24 +34,10 @@ void CountBox(std::string_view key, bool showSorting) {
 class SortScreenTest : public ViewScreen {
 protected:
     void SetUp() override {
-        Open();
-        ResetSortState();
-        ResetLoadState();
-        ResetCommandState();
-        ResetMenusState();
-        ResetThermometerState();
-        InstallSortDisplay();
+        OpenForCommands();
         sortState.box = CountBox;
         boxes = 0;
-        SetStopHook(ThrowOnStop);
-    }
-    void TearDown() override {
-        SetStopHook(nullptr);
-        ResetSortState();
-        ResetLoadState();
-        ResetCommandState();
-        ResetMenusState();
-        ViewScreen::TearDown();
+        lastBoxKey.clear();
     }
     void Files() {
         Add("D:\\B", "ABC.TXT", 5);

@@ -13,14 +13,17 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "control/control_state.h"
+#include "control/program_reset.h"
 #include "filelist/file_list.h"
 #include "filelist/show_switches.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "settings/settings_block.h"
+#include "sort/thermometer.h"
 #include "view/list_view.h"
 #include "view/window.h"
-#include "../temp_folder.h"
+#include "tests/program_stop.h"
+#include "tests/temp_folder.h"
 
 // Role letters by role index: d DEFAULT, h HEADER, f FOOTING, k MARKFILES, p PFKEYS, B BANNER,
 // P POWER; the others never appear on the list view.
@@ -43,22 +46,21 @@ protected:
         options.emplace_back(o, c);
     }
 
-    // Opens a rows x cols headless screen with an empty list; drive D (1 MiB, empty) is current.
+    // A fresh program on a rows x cols headless screen with an empty list; drive D (1 MiB, empty)
+    // is current.
     void Open(int rows = 25, int cols = 80) {
-        ResetSettingsToDefaults();
+        ResetProgramState();
         for (int i = 0; i < kRoleCount; ++i) Settings().colourColours[i] = static_cast<uint8_t>(0x20 + i);
         for (const auto& [o, c] : options) Settings().optionFlags[static_cast<int>(o)] = c;
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetFileList();
-        showSwitches = ShowSwitches{};
-        ResetControlState();
         controlState.dateSeparator = '-';
         std::strcpy(controlState.timeFormatCode, "1");
-        ResetViewState();
-        consoleHooks = ConsoleHooks{};
+        sharedPath = nullptr;  // its block went with the list
+        sharedDir.clear();
 
-        host::HostResetForTests();
+        if (!root.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(root, ec);
+        }
         root = MakeTempFolder("velta-view-");
         std::string err;
         const std::string drives = "D=" + root.string() + ",size=1048576";
@@ -73,20 +75,16 @@ protected:
         ASSERT_EQ(AllocList(), 1);
     }
 
+    // Open, then what the command tests add: the sort's progress on the screen and stops that throw.
+    void OpenForCommands() {
+        Open();
+        InstallSortDisplay();
+        StopsThrow();
+    }
+
     void TearDown() override {
-        host::ConsoleClose();
-        ResetFileList();
-        sharedPath = nullptr;  // its block went with the list; a test that opens again must not reuse it
-        sharedDir.clear();
-        consoleHooks = ConsoleHooks{};
-        ResetViewState();
-        host::HostResetForTests();
         std::error_code ec;
         if (!root.empty()) std::filesystem::remove_all(root, ec);
-        ResetSettingsToDefaults();
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetControlState();
     }
 
     // Adds one entry found in dir; entries of one directory in a row share their path block.

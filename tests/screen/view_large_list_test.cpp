@@ -37,14 +37,8 @@ class LargeList : public ViewScreen {
 protected:
     void SetUp() override {
         Open();
-        ResetSortState();
-        ResetThermometerState();
         InstallSortDisplay();
         sortState.progress = WatchProgress;
-    }
-    void TearDown() override {
-        ResetSortState();
-        ViewScreen::TearDown();
     }
 
     // n files in directories of 1000, without the disk: "D:\G<k>\F0000000.DAT" and so on.

@@ -29,14 +29,8 @@ void RecordAll(std::index_sequence<I...>) {
 class CommandInterpreterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetCommandState();
         calls.clear();
         RecordAll(std::make_index_sequence<kCommandCount - 1>{});  // all but QUIT
-    }
-    void TearDown() override {
-        ResetCommandState();
-        ResetSettingsToDefaults();
     }
 };
 

@@ -9,9 +9,6 @@ namespace {
 
 class ConsoleHistory : public ::testing::Test {
 protected:
-    void SetUp() override { ResetHistory(); }
-    void TearDown() override { ResetHistory(); }
-
     // The stored lines from the oldest on.
     static std::vector<std::string> Lines() {
         std::vector<std::string> out;

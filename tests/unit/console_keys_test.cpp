@@ -11,15 +11,8 @@ namespace {
 class ConsoleKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetKeyboardState();
         resets = 0;
         consoleHooks.resetSidewaysScroll = [] { ++resets; };
-    }
-    void TearDown() override {
-        consoleHooks = ConsoleHooks{};
-        ResetKeyboardState();
-        ResetSettingsToDefaults();
     }
     static void SetPowerMark(char c) {
         Settings().optionFlags[static_cast<int>(Opt::POWERMARK)] = c;

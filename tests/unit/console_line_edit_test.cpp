@@ -44,14 +44,6 @@ struct Case {
 
 class ConsoleLineEdit : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetHistory();
-    }
-    void TearDown() override {
-        ResetSettingsToDefaults();
-        ResetHistory();
-    }
     static LineEdit Run(int width, const Keys& keys) {
         LineEdit ed(width);
         for (KeyCode k : keys) ed.Key(k);

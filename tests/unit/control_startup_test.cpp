@@ -23,15 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ControlStartupTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetControlState();
-        ResetSortState();
-    }
-    void TearDown() override { SetUp(); }
-};
+class ControlStartupTest : public ::testing::Test {};
 
 TEST_F(ControlStartupTest, ProfileChoiceOrder) {
     fs::path dir = fs::temp_directory_path() / "velta_profile_choice";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/control_state.h"
+#include "control/program_reset.h"
 #include "control/vlist_run.h"
 #include "filelist/file_list.h"
 #include "filelist/list_check.h"
@@ -63,27 +64,12 @@ protected:
     }
     void TearDown() override {
         unsetenv("VELTA_DRIVES");
-        SetCritErrorHandler(nullptr);
-        loadErrorSink = LoadErrorSink{};
-        ResetLoadState();
-        ResetFileList();
-        ResetFsState();
-        ResetSettingsToDefaults();
         TempDrives::TearDown();
     }
 
     // Everything back to a fresh process, the faults armed, then one run of vlist /T T:\.
     static VlistResult Run(HostService service = HostService::Count, int nth = 0, int rc = 0) {
-        host::HostResetForTests();
-        ResetSettingsToDefaults();
-        ResetControlState();
-        ResetSortState();
-        ResetLoadState();
-        ResetFileList();
-        ResetFsState();
-        ResetViewState();
-        showSwitches = ShowSwitches{};
-        SetCritErrorHandler(nullptr);
+        ResetProgramState();
         if (service != HostService::Count) host::HostInjectFault(service, nth, rc);
         std::string a0 = "vlist", a1 = "T:\\", a2 = "/T";
         char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};

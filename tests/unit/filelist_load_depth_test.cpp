@@ -31,12 +31,6 @@ class LoadDepth : public TempDrives {
 protected:
     void SetUp() override {
         TempDrives::SetUp();
-        ResetSettingsToDefaults();
-        ResetSortState();
-        ResetFileList();
-        ResetLoadState();
-        ResetFsState();
-        showSwitches = ShowSwitches{};
         depthReports = DepthReports{};
         loadHooks.pathRefused = [](std::string_view p, std::string_view why) {
             depthReports.refused.push_back(std::string(p) + ": " + std::string(why));
@@ -47,12 +41,6 @@ protected:
             return -2;
         });
         ASSERT_EQ(AllocList(), 1);
-    }
-    void TearDown() override {
-        SetCritErrorHandler(nullptr);
-        ResetLoadState();
-        ResetFileList();
-        TempDrives::TearDown();
     }
 
     // A chain of `levels` directories named `name` below t, each holding one file; built one level

@@ -19,18 +19,13 @@
 #include "settings/settings_block.h"
 #include "sort/default_sort.h"
 #include "sort/sort_state.h"
+#include "tests/program_stop.h"
 #include "tests/unit/platform_fixture.h"
 #include "view/entry_format.h"
 
 namespace {
 
 using host::HostService;
-
-struct Stopped : std::runtime_error {
-    int status;
-    Stopped(int s, const std::string& text) : std::runtime_error(text), status(s) {}
-};
-[[noreturn]] void ThrowStop(int status, const std::string& text) { throw Stopped(status, text); }
 
 // The user at the critical-error menu.
 enum class Answer { RetryOnce, Continue, Quit, RetryFiveTimes };
@@ -84,20 +79,9 @@ protected:
         Write("t/sub/deep/f.txt", "ffffff");
         Write("t/other/g.txt", "g");
         Write("t/other/h.txt", "hh");
-        ResetSettingsToDefaults();
-        ResetSortState();
-        ResetFsState();
-        SetStopHook(ThrowStop);
+        crit = CritLog{};
+        StopsThrow();
         SetCritErrorHandler(TestHandler);
-    }
-    void TearDown() override {
-        host::HostClearFaults();
-        SetCritErrorHandler(nullptr);
-        SetStopHook(nullptr);
-        ResetLoadState();
-        ResetFileList();
-        ResetFsState();
-        TempDrives::TearDown();
     }
 
     // A fresh list and loader, then one load; false when the program was stopped (fatal error).

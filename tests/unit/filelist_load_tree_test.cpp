@@ -24,11 +24,6 @@ class LoadTree : public TempDrives {
 protected:
     void SetUp() override {
         TempDrives::SetUp();
-        ResetSettingsToDefaults();
-        ResetSortState();
-        ResetFileList();
-        ResetLoadState();
-        showSwitches = ShowSwitches{};
         reports = Reports{};
         loadErrorSink.report = [](int rc, std::string_view path) {
             reports.errors.push_back(std::string(path) + " rc=" + std::to_string(rc));
@@ -37,13 +32,6 @@ protected:
         loadHooks.pathRefused = [](std::string_view p, std::string_view) { reports.refused.emplace_back(p); };
         loadHooks.pathUnresolved = [](std::string_view p) { reports.unresolved.emplace_back(p); };
         ASSERT_EQ(AllocList(), 1);
-    }
-    void TearDown() override {
-        host::HostClearFaults();
-        loadErrorSink = LoadErrorSink{};
-        ResetLoadState();
-        ResetFileList();
-        TempDrives::TearDown();
     }
     // Every entry's full name, in load order.
     static std::vector<std::string> Loaded() {

@@ -13,11 +13,7 @@ namespace {
 
 TEST(FileListMemoryReport, FramedBoxWithBothLinesAndAKey) {
     host::ConsoleOpen(host::Backend::Headless, 25, 80);
-    ResetSettingsToDefaults();
-    ResetScreenState();
-    ResetKeyboardState();
     ScreenInit();
-    ResetFileList();
     host::HeadlessPushKeys({0x1C0D});  // Enter closes it
     ReportNoMemory();
     EXPECT_EQ(host::HeadlessPendingKeys(), 0);
@@ -26,9 +22,6 @@ TEST(FileListMemoryReport, FramedBoxWithBothLinesAndAKey) {
     EXPECT_NE(row2.find("Not enough memory, type any key to abort/continue."), std::string::npos) << row2;
     EXPECT_EQ(host::HeadlessCell(1, 40).attr, Attr(Role::INPUT));
     EXPECT_NE(host::HeadlessCell(0, 0).ch, U' ');  // the frame
-    host::ConsoleClose();
-    ResetScreenState();
-    ResetKeyboardState();
 }
 
 }  // namespace

@@ -11,16 +11,7 @@ namespace {
 
 class FileListStore : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetFileList();
-        showSwitches = ShowSwitches{};
-        ASSERT_EQ(AllocList(), 1);
-    }
-    void TearDown() override {
-        ResetFileList();
-        showSwitches = ShowSwitches{};
-    }
+    void SetUp() override { ASSERT_EQ(AllocList(), 1); }
     static EntryData Entry(const char* name, uint64_t size = 0, uint32_t attr = kAttrArchive) {
         EntryData e;
         e.name = name;
@@ -235,16 +226,8 @@ namespace {
 class FileListMemory : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetFileList();
-        showSwitches = ShowSwitches{};
         reports = 0;
         fileListHooks.reportNoMemory = [] { ++reports; };
-    }
-    void TearDown() override {
-        FailAllocationsAfter(-1);
-        ResetFileList();
-        showSwitches = ShowSwitches{};
     }
     static inline int reports = 0;
 };

@@ -13,7 +13,6 @@ int Handler(int rc, char drive) {
 }  // namespace
 
 TEST(FsCritError, AnswersAndMessages) {
-    ResetFsState();
     EXPECT_EQ(CritError(), 0);  // nothing to report
     SetCritErrorHandler(Handler);
     fsState.lastRc = 21;
@@ -46,5 +45,4 @@ TEST(FsCritError, AnswersAndMessages) {
     EXPECT_TRUE(CritOffersFormat(23));
     EXPECT_FALSE(CritOffersFormat(21));
     EXPECT_TRUE(CritRetryRefused(65));
-    ResetFsState();
 }

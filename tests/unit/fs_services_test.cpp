@@ -4,17 +4,12 @@
 #include "control/exit_actions.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
+#include "tests/program_stop.h"
 #include "tests/unit/platform_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Stopped : std::runtime_error {
-    int status;
-    Stopped(int s, const std::string& text) : std::runtime_error(text), status(s) {}
-};
-[[noreturn]] void ThrowStop(int status, const std::string& text) { throw Stopped(status, text); }
 
 int critCalls = 0;
 int lastCritRc = 0;
@@ -31,17 +26,12 @@ class FsServices : public TempDrives {
 protected:
     void SetUp() override {
         TempDrives::SetUp();
-        ResetFsState();
-        SetStopHook(ThrowStop);
+        StopsThrow();
         critCalls = 0;
+        lastCritRc = 0;
+        lastCritDrive = 0;
         critAnswer = -2;
         SetCritErrorHandler(RecordingHandler);
-    }
-    void TearDown() override {
-        SetCritErrorHandler(nullptr);
-        SetStopHook(nullptr);
-        ResetFsState();
-        TempDrives::TearDown();
     }
 };
 

@@ -36,9 +36,6 @@ class ExpandSpecRegress : public TempDrives {};
 TEST_F(ExpandSpecRegress, TooManyCombinationsRefusedAndNothingLoaded) {
     Map("C=c");
     Write("c/a0/n0.e0", "x");
-    ResetSettingsToDefaults();
-    ResetFileList();
-    ResetLoadState();
     ASSERT_EQ(AllocList(), 1);
     static std::vector<std::string> refused;
     refused.clear();
@@ -51,10 +48,6 @@ TEST_F(ExpandSpecRegress, TooManyCombinationsRefusedAndNothingLoaded) {
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0], "Too many combinations: " + kExplosive);
     EXPECT_EQ(fileList.entryCount, 0);  // C:\a0\n0.e0 is one of the paths, but nothing is loaded
-
-    loadErrorSink = LoadErrorSink{};
-    ResetLoadState();
-    ResetFileList();
 }
 
 }  // namespace

@@ -14,9 +14,6 @@ namespace {
 class MarkCurrentTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetFileList();
-        ResetWindowState();
         ASSERT_EQ(AllocList(), 1);
         char* shared = nullptr;
         for (const char* n : {"..", "FILE.TXT"}) {
@@ -28,10 +25,6 @@ protected:
         }
         FitUsedLast();
         GoTop();
-    }
-    void TearDown() override {
-        ResetFileList();
-        ResetWindowState();
     }
     static void At(int p) { windowState.current = p; }
 };

@@ -1,5 +1,6 @@
 #include "control/exit_actions.h"
 #include "menus/menu_bar.h"
+#include "tests/program_stop.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,9 @@
 
 namespace {
 
-struct Stopped {
-    int status;
-    std::string text;
-};
-void ThrowingStop(int status, const std::string& text) { throw Stopped{status, text}; }
-
 class MenuLayout : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetMenusState();
-        ResetExitActions();
-        SetStopHook(ThrowingStop);
-    }
-    void TearDown() override {
-        SetStopHook(nullptr);
-        ResetExitActions();
-        ResetMenusState();
-    }
+    void SetUp() override { StopsThrow(); }
 };
 
 TEST_F(MenuLayout, SevenButtonsSpreadOverEightyColumns) {

@@ -15,14 +15,7 @@ class FaultSwitch : public TempDrives {
 protected:
     void SetUp() override {
         TempDrives::SetUp();
-        host::ResetConsoleState();
-        host::HostClearKeyFault();
         Map("C=c");
-    }
-    void TearDown() override {
-        host::HostClearKeyFault();
-        host::ResetConsoleState();
-        TempDrives::TearDown();
     }
     // Return codes of n key reads, each with a key waiting.
     std::vector<int> KeyReads(int n) {

@@ -52,11 +52,9 @@ protected:
     void SetUp() override {
         savedCwd = std::filesystem::current_path();
         root = MakeTempFolder("velta-test-");
-        host::HostResetForTests();
     }
     void TearDown() override {
         std::filesystem::current_path(savedCwd);
-        host::HostResetForTests();
         std::error_code ec;
         for (auto& e : std::filesystem::recursive_directory_iterator(root, ec))
             std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,

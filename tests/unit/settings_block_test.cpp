@@ -10,8 +10,6 @@ namespace {
 
 class SettingsBlockTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSettingsToDefaults(); }
-    void TearDown() override { ResetSettingsToDefaults(); }
 };
 
 TEST_F(SettingsBlockTest, LayoutIsTheFileFormat) {

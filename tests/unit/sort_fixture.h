@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control/program_reset.h"
 #include "filelist/file_list.h"
 #include "filelist/loader.h"
 #include "filelist/show_switches.h"
@@ -25,19 +26,10 @@ struct SortEntry {
 
 class SortListFixture : public ::testing::Test {
 protected:
+    // A fresh program with an empty list; tests that need another fresh list call it again.
     void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetSortState();
-        ResetLoadState();
-        ResetFileList();
-        showSwitches = ShowSwitches{};
+        ResetProgramState();
         ASSERT_EQ(AllocList(), 1);
-    }
-    void TearDown() override {
-        ResetFileList();
-        ResetSortState();
-        ResetLoadState();
-        ResetSettingsToDefaults();
     }
 
     // Entries found in one directory share one path block, as a directory search makes them.

@@ -14,13 +14,7 @@ uint16_t Time(int h, int m, int s = 0) { return static_cast<uint16_t>((h << 11) 
 
 class TailFormat : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetFileList();
-        showSwitches = ShowSwitches{};
-        ASSERT_EQ(AllocList(), 1);
-    }
-    void TearDown() override { ResetFileList(); }
+    void SetUp() override { ASSERT_EQ(AllocList(), 1); }
 
     int Add(const char* name, uint64_t size, uint32_t attr, uint16_t date, uint16_t time) {
         EntryData e;

@@ -11,6 +11,7 @@
 #include "control/control_state.h"
 #include "control/country_info.h"
 #include "control/exit_actions.h"
+#include "control/file_actions.h"
 #include "control/main_loop.h"
 #include "control/profile_choice.h"
 #include "control/startup_pending.h"
@@ -121,6 +122,7 @@ int StartUp(int argc, char** argv) {
     if (loadStatus == 2) DefaultSort();
 
     LayoutMenuBar(MenuBar());
+    InstallFileActions();
 
     MainLoop(MenuBar(), loadStatus);
     ClearScreen();

@@ -171,6 +171,8 @@ public:
     // whence: 0 start, 1 current, 2 end. newPos receives the resulting offset.
     int Seek(int64_t offset, int whence, uint64_t& newPos);
     int Sync();
+    // Forces the file's data (not its times) to the medium before answering.
+    int SyncData();
     int Close();
 
     // Internal to the host layer.

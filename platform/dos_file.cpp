@@ -123,6 +123,16 @@ int HostFile::Sync() {
     return fsync(fd_) == 0 || errno == EINVAL ? NO_ERROR : RcFromErrno(errno);
 }
 
+int HostFile::SyncData() {
+    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    if (int rc = FaultCheck(HostService::Write)) return rc;
+    while (fdatasync(fd_) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EINVAL ? NO_ERROR : RcFromErrno(errno);
+    }
+    return NO_ERROR;
+}
+
 int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
     file.Close();
     if (int rc = FaultCheck(HostService::Open)) return rc;

@@ -1,0 +1,68 @@
+#include "ops/attributes.h"
+
+#include <string>
+
+#include "filelist/file_list.h"
+#include "filelist/marks_safe.h"
+#include "fs/crit_error.h"
+#include "fs/fs_services.h"
+#include "view/entry_format.h"
+
+namespace {
+
+void SetCritDriveOf(std::string_view path) {
+    const char letter = host::DosPathDrive(path);
+    if (letter >= 'A' && letter <= 'Z') fsState.critDrive = letter - 'A';
+}
+
+}  // namespace
+
+uint32_t ChangedAttributes(uint32_t word, uint32_t bits, bool set) { return set ? (word | bits) : (word & ~bits); }
+
+int ChangeAttributes(uint32_t bits, bool set) {
+    FileList& f = fileList;
+    std::string path;
+    for (int32_t p = 0; p < f.visibleCount(); ++p) {
+        const int e = static_cast<int>(f.order[p]);
+        if (!IsMarked(e)) continue;
+        EntryFullPath(path, e);
+        const int word = GetAttrib(path);
+        if (word < 0) continue;  // gone since it was listed: nothing to change
+        const uint32_t changed = ChangedAttributes(static_cast<uint32_t>(word), bits, set);
+        int answer;
+        do {
+            fsState.lastRc = PutAttrib(path, changed);
+            if (fsState.lastRc) SetCritDriveOf(path);
+            answer = CritError();
+        } while (answer > 0);
+        if (answer == -1) return -1;
+        if (answer != 0) continue;  // skipped: the list keeps what the disk has
+        f.attributes[e] = changed;
+        SafeMarkAfterRun(e);
+    }
+    return 0;
+}
+
+int ChangeDates(uint32_t date, uint32_t time) {
+    FileList& f = fileList;
+    std::string path;
+    for (int32_t p = 0; p < f.visibleCount(); ++p) {
+        const int e = static_cast<int>(f.order[p]);
+        if (!IsMarked(e)) continue;
+        EntryFullPath(path, e);
+        if (IsFile(e)) {
+            // The file must take writing: a read-only or vanished file ends the run, named.
+            host::HostFile h;
+            // PENDING(open report): the shared open-error report of the operations.
+            if (host::DosOpen(path, host::OpenMode::ReadWrite, h) != 0) return -1;
+            if (IsDevice(h, path)) return -1;
+            h.Close();
+        }
+        f.writeDates[e] = date;
+        f.writeTimes[e] = time;
+        SafeMarkAfterRun(e);
+        SetTD(path, time, date);
+        PutAttrib(path, AttrByte(e));
+    }
+    return 0;
+}

@@ -1,0 +1,180 @@
+#include "ops/erase_files.h"
+
+#include <cstring>
+#include <string>
+
+#include "console/messages.h"
+#include "fs/crit_error.h"
+#include "fs/fs_services.h"
+#include "platform/dos_tree.h"
+
+namespace {
+
+// Points the next critical error at the drive the path is on.
+void SetCritDriveOf(std::string_view path) {
+    const char letter = host::DosPathDrive(path);
+    if (letter >= 'A' && letter <= 'Z') fsState.critDrive = letter - 'A';
+}
+
+// Runs a removal, asking CritError after each failure, again while it answers a retry. The
+// reporter's last answer: 0 removed, -1 stop, -2 (or 2) it stays.
+template <class Remove>
+int RemoveReported(std::string_view path, Remove remove) {
+    fsState.lastRc = 0;
+    for (;;) {
+        const int rc = remove();
+        fsState.lastRc = rc;
+        if (rc) SetCritDriveOf(path);
+        const int answer = CritError();
+        if (answer <= 0) return answer;
+    }
+}
+
+// Tells why a file could not be opened for overwriting: the path on the answer line and the
+// reason, as every open error of the operations is told.
+void ReportOpenFailure(std::string_view path, int rc) {
+    // PENDING(open report): the shared open-error report of the operations.
+    ShowMessage(path);
+    AskContinue(rc == host::ERROR_ACCESS_DENIED ? "Error, opening file - EACCESS"
+                : rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND
+                    ? "Error, opening file - ENOENT"
+                    : "Error, opening file - EOS2ERR");
+}
+
+// Overwrites and removes the entries of a tree being deleted.
+class EraseVisitor : public host::TreeVisitor {
+public:
+    explicit EraseVisitor(bool secure) : secure_(secure) {}
+    int File(host::TreeEntry& entry) override {
+        if (secure_ && entry.IsRegular()) {
+            host::HostFile file;
+            if (const int rc = entry.OpenForOverwrite(file)) {
+                ReportOpenFailure(entry.DosPath(), rc);
+                return 1;
+            }
+            if (OverwritePasses(file) != 0) return 1;
+        }
+        // Links, devices, FIFOs and sockets hold no data of their own: they are only removed.
+        return RemoveReported(entry.DosPath(), [&entry] { return entry.Remove(); });
+    }
+
+private:
+    bool secure_;
+};
+
+// The host path of a DOS path, empty when it does not resolve.
+std::string HostOf(std::string_view dosPath) {
+    std::string host;
+    return host::DosPathToHost(dosPath, host) == 0 ? host : std::string();
+}
+
+std::string ParentOf(std::string_view dir) {
+    const size_t slash = dir.find_last_of('\\');
+    if (slash == std::string_view::npos) return std::string(dir);
+    std::string parent(dir.substr(0, slash));
+    if (parent.size() == 2 && parent[1] == ':') parent += '\\';
+    return parent;
+}
+
+// Runs the tree deletion, asking CritError while the directory cannot be worked on at all.
+// 0 all deleted, otherwise 1.
+int DeleteTreeReported(std::string_view dir, bool secure, bool keepTop) {
+    EraseVisitor visitor(secure);
+    for (;;) {
+        const int r = host::DosDeleteTree(dir, visitor, keepTop);
+        if (r == 0) return 0;
+        if (r == 1 || r == -1) return 1;
+        fsState.lastRc = r;
+        SetCritDriveOf(dir);
+        if (CritError() <= 0) return 1;
+    }
+}
+
+}  // namespace
+
+int EraseFile(std::string_view path) {
+    return RemoveReported(path, [path] { return host::DosDelete(path); });
+}
+
+int OverwritePasses(host::HostFile& file) {
+    static char buffer[kSecureBlock];
+    uint64_t length = 0;
+    if (file.Seek(0, 2, length) != 0) {
+        file.Close();
+        AskContinue("Write error");
+        return 1;
+    }
+    const uint64_t blocks = length / kSecureBlock;
+    const size_t rest = static_cast<size_t>(length % kSecureBlock);
+    for (const uint8_t value : kSecurePasses) {
+        std::memset(buffer, value, sizeof buffer);
+        uint64_t at = 0;
+        bool ok = file.Seek(0, 0, at) == 0;
+        for (uint64_t b = 0; ok && b < blocks; ++b) {
+            size_t written = 0;
+            file.Write(buffer, kSecureBlock, written);
+            ok = written == kSecureBlock;
+        }
+        if (!ok) {
+            file.Close();
+            AskContinue("Write error");
+            return 1;
+        }
+        if (rest) {
+            size_t written = 0;
+            file.Write(buffer, rest, written);
+            if (written < rest) {
+                file.Close();
+                AskContinue("Write Error");
+                return 1;
+            }
+        }
+        // Each pass reaches the medium before the next one replaces it in the cache.
+        if (file.SyncData() != 0) {
+            file.Close();
+            AskContinue("Write error");
+            return 1;
+        }
+    }
+    file.Close();
+    return 0;
+}
+
+int SecureErase(std::string_view path) {
+    host::TreeEntry entry;
+    if (const int rc = host::DosOpenEntry(path, entry)) {
+        ReportOpenFailure(path, rc);
+        return 1;
+    }
+    if (entry.IsLink()) return EraseFile(path);
+    if (!entry.IsRegular()) {
+        host::HostFile file;
+        if (host::DosOpen(path, host::OpenMode::Read, file) == 0) IsDevice(file, path);
+        return 1;
+    }
+    host::HostFile file;
+    if (const int rc = entry.OpenForOverwrite(file)) {
+        ReportOpenFailure(path, rc);
+        return 1;
+    }
+    if (OverwritePasses(file) != 0) return 1;
+    return EraseFile(path);
+}
+
+int DeleteContents(std::string_view dir, bool secure) { return DeleteTreeReported(dir, secure, true) == 0 ? 1 : 0; }
+
+int DeleteTree(std::string_view dir, bool secure) {
+    const char letter = host::DosPathDrive(dir);
+    if (letter == 0) return DeleteTreeReported(dir, secure, false);  // a share has no current directory
+    std::string org;
+    if (!CurDir(org, letter - 'A' + 1)) return 1;
+    const std::string orgPath = std::string(1, letter) + ":\\" + org;
+    const std::string dirHost = HostOf(dir);
+    if (dirHost.empty()) return DeleteTreeReported(dir, secure, false);
+    // The current directory of its drive cannot go: only what is below it.
+    const bool current = dirHost == HostOf(orgPath);
+    const int r = DeleteTreeReported(dir, secure, current);
+    // A current directory that was inside the tree is gone: its drive stays where the tree was.
+    if (host::DosSetCurrentDir(orgPath) != 0) host::DosSetCurrentDir(ParentOf(dir));
+    return r;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Deleting files and directory trees, plainly or after overwriting their data.
+#include <cstdint>
+#include <string_view>
+
+namespace host {
+class HostFile;
+}
+
+// The byte values of the three overwrite passes, in order, and the block each pass writes.
+inline constexpr uint8_t kSecurePasses[3] = {0xAA, 0x55, 0xFF};
+inline constexpr size_t kSecureBlock = 8192;
+
+// Deletes one file, asking CritError about a failure and trying again while it says so.
+// 0 deleted (or the reporter let it go), -1 stop the operation, anything else: the file stays.
+int EraseFile(std::string_view path);
+
+// Overwrites the file's whole length three times (0xAA, 0x55, 0xFF), each pass forced to the
+// medium before the next, then deletes it. 0 deleted; 1 skipped (it does not open, it is a device,
+// or a write failed, after the message); otherwise EraseFile's answer. A symbolic link is deleted
+// as a link: what it points to is another file's data and is not touched.
+int SecureErase(std::string_view path);
+
+// The overwrite passes on an open file; the file is closed afterwards either way. 0 done; 1 after
+// "Write error" (a full block fell short, or a pass could not be forced to the medium) or "Write
+// Error" (the last partial block fell short).
+int OverwritePasses(host::HostFile& file);
+
+// Deletes the directory with everything below it (secure: every file overwritten first); when it
+// is the current directory of its drive only what is below it. Links inside are removed as links,
+// never followed. Read-only files inside are deleted without a question. 0 when everything asked
+// for was deleted, 1 otherwise (also when the user stopped it, or when the drive's current
+// directory could not be read, in which case nothing is touched).
+int DeleteTree(std::string_view dir, bool secure);
+
+// Everything below the directory, which stays. 1 when all of it was deleted, 0 otherwise.
+int DeleteContents(std::string_view dir, bool secure);

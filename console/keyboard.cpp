@@ -1,9 +1,9 @@
 #include "console/keyboard.h"
 
+#include "console/fkey_lines.h"
 #include "console/screen.h"
-#include "control/exit_actions.h"
 #include "platform/console.h"
-#include "view/fkey_lines.h"
+#include "platform/exit_actions.h"
 
 KeyboardState keyboardState;
 ConsoleHooks consoleHooks;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "control/exit_actions.h"
-#include "control/name_extra.h"
+#include "console/name_extra.h"
 #include "platform/console.h"
+#include "platform/exit_actions.h"
 
 ScreenState screenState;
 

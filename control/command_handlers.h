@@ -1,7 +1,6 @@
 #pragma once
-// The handlers of the command words that live in the command language itself. The bodies of MARK,
-// SHOWHIDE and SORT are their subsystems' (filelist/marks_command.h, filelist/filters_showhide.h,
-// sort/sort_command.h).
+// The handlers of the command words: each reads its argument words or asks through its menus, then
+// calls the subsystem that does the work.
 #include <string_view>
 
 int TopCommand(std::string_view argument);
@@ -13,6 +12,22 @@ int SrotateCommand(std::string_view argument);
 int RefreshCommand(std::string_view argument);
 int ProfileCommand(std::string_view argument);
 int SelectCommand(std::string_view argument);
+
+// MARK: one item word of the MARK menu ("MARK ARCH", "MARK GET") runs that action once; an empty
+// argument opens the menu, which with MENUTOSTAY "Y" comes back after each action until Quit or Esc.
+int MarkCommand(std::string_view argument);
+
+// SHOWHIDE. Argument words come in pairs, a kind (Hidden, Readonly, System, Directory) and an
+// action (Show, Hide), and are applied while they remain ("SHOWHIDE H HIDE S HIDE"); an empty
+// argument, or a pair cut short, takes its choices from the two menus. With MENUTOSTAY "Y" the menus
+// come back after the words are used up, until Quit or Esc.
+int ShowHideCommand(std::string_view argument);
+
+// SORT: keys and directions from argument words ("SORT NAME A", "SORT REST") or from the two
+// pull-down menus, one sort per choice, each recorded so that REFRESH sorts the same way. With
+// MENUTOSTAY or SORTMENUSTAY "Y" the key menu comes back after every sort until Quit or Esc. Restore
+// replays the pairs of DEFAULTSORT, one sort per pair.
+int SortCommand(std::string_view argument);
 
 // The six operation commands: an item word of the button's menu, then the operation's operands.
 int CopyCommand(std::string_view argument);

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "control/control_state.h"
-#include "control/exit_actions.h"
 #include "control/startup_pending.h"
+#include "platform/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
 

@@ -5,9 +5,6 @@
 #include "control/command_handlers.h"
 #include "control/command_profile.h"
 #include "control/command_words.h"
-#include "filelist/filters_showhide.h"
-#include "filelist/marks_command.h"
-#include "sort/sort_command.h"
 
 namespace {
 

@@ -5,20 +5,13 @@
 
 constexpr size_t kCommandBufferSize = 780;
 constexpr size_t kWorkBufferSize = 8192;
-constexpr size_t kFormatCodeSize = 11;  // up to 10 digits and the terminator
 
 struct ControlState {
     // Default load mode for the run: 1 = paths are searched with their subdirectories (as /T).
     int subtreeFlag = 0;
-    // ALPHASCAN at start; Ctrl-A toggles it. (The show switches live with the file list.)
+    // ALPHASCAN at start; Ctrl-A toggles it. (The show switches live with the file list, the
+    // country conventions with the settings.)
     int alphaScan = 0;
-
-    // Country conventions.
-    char dateSeparator = '/';
-    char timeSeparator = ':';
-    char thousandsSeparator = ',';
-    char dateFormatCode[kFormatCodeSize] = "0";  // 0 month-day-year, 1 day-month-year, 2 year-month-day
-    char timeFormatCode[kFormatCodeSize] = "0";  // 0 12-hour, 1 24-hour
 
     // The profile chosen at start; empty and unchosen when the built-in settings stay as they are.
     bool profileChosen = false;

@@ -1,4 +1,4 @@
 #pragma once
-// Reads the country conventions into controlState: date order and separator, time format and
+// Reads the country conventions into countryValues: date order and separator, time format and
 // separator, thousands separator.
 void ReadCountryInfo();

@@ -1,23 +1,17 @@
 #include "control/profile_choice.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
 #include <string>
 
 #include "control/command_line.h"
 #include "control/control_state.h"
+#include "platform/environment.h"
 #include "platform/program_dir.h"
 
 ProfileChoice ChooseProfile(const char* userProf, const char* vlPro, const std::string& defaultName) {
     if (userProf) return {true, userProf};
     if (vlPro) return {true, vlPro};
-    if (!defaultName.empty()) {
-        if (std::FILE* f = std::fopen(defaultName.c_str(), "r")) {
-            std::fclose(f);
-            return {true, defaultName};
-        }
-    }
+    if (!defaultName.empty() && host::HostFileReadable(defaultName)) return {true, defaultName};
     return {};
 }
 
@@ -30,7 +24,8 @@ std::string DefaultProfileName() {
 }
 
 void ChooseStartProfile(int argc, char** argv) {
-    const char* vlPro = std::getenv("VL_PRO");
+    const char* vlPro = nullptr;
+    host::DosScanEnv("VL_PRO", vlPro);
     std::string vlProText;
     if (vlPro) vlProText.assign(vlPro, std::min<size_t>(std::char_traits<char>::length(vlPro), kProfilePathMax));
     ProfileChoice c = ChooseProfile(UserProfileArgument(argc, argv), vlPro ? vlProText.c_str() : nullptr,

@@ -5,13 +5,13 @@
 #include "console/screen.h"
 #include "control/command_table.h"
 #include "control/control_state.h"
-#include "control/exit_actions.h"
 #include "control/main_loop.h"
 #include "control/startup_screen.h"
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
 #include "filelist/show_switches.h"
+#include "filelist/sort_spec.h"
 #include "fs/crit_error.h"
 #include "fs/crit_error_screen.h"
 #include "fs/fs_state.h"
@@ -19,7 +19,9 @@
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "platform/dos.h"
+#include "platform/exit_actions.h"
 #include "platform/fault_env.h"
+#include "settings/country_values.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"
@@ -40,6 +42,7 @@ void ResetProgramState() {
 
     ResetFileList();
     FailAllocationsAfter(-1);
+    ResetSortSpec();
     showSwitches = ShowSwitches{};
     ResetLoadState();
     loadErrorSink = LoadErrorSink{};
@@ -56,6 +59,7 @@ void ResetProgramState() {
     ResetHistory();
 
     ResetSettingsToDefaults();
+    ResetCountryValues();
 
     host::ConsoleClose();
     host::ResetConsoleState();

@@ -1,18 +1,13 @@
 #pragma once
-// The show/hide filters: the SHOWHIDE command and the four run-time show switches it changes.
-#include <string_view>
-
-// The SHOWHIDE command. Argument words come in pairs, a kind (Hidden, Readonly, System, Directory)
-// and an action (Show, Hide), and are applied while they remain ("SHOWHIDE H HIDE S HIDE"); an
-// empty argument, or a pair cut short, takes its choices from the two menus. With MENUTOSTAY "Y"
-// the menus come back after the words are used up, until Quit or Esc. Answers 0.
-int ShowHideCommand(std::string_view argument);
+// The show/hide filters: the four run-time show switches the SHOWHIDE command changes, and the
+// entries they list and unlist.
 
 // Lines of the first SHOWHIDE menu, in menu order.
 enum class ShowKind : int { Hidden, Readonly, System, Directory };
 
 // Sets the switch of kind to show (1) or hide (0), lists or unlists the entries with that attribute
-// accordingly, sorts again with the current sort keys and puts the window at the top.
+// accordingly and counts the unlisted again. The caller sorts again, which puts the listed entries
+// back in front.
 void ApplyShowHide(ShowKind kind, bool show);
 
 // Recomputes the unlisted counters from the listed flags. An unlisted entry counts as a directory

@@ -3,8 +3,8 @@
 
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"
+#include "filelist/sort_spec.h"
 #include "settings/settings_block.h"
-#include "sort/sort_state.h"
 
 LoadState loadState;
 LoadHooks loadHooks;

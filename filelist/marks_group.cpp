@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "filelist/file_list.h"
-#include "filelist/marks_command.h"
+#include "filelist/marks_group.h"
 #include "filelist/marks_safe.h"
 
 namespace {

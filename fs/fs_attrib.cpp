@@ -1,6 +1,6 @@
 // Attribute and date wrappers: GetAttrib, PutAttrib, SetTD, GetTD, GetSysTD.
-#include "control/exit_actions.h"
 #include "fs/fs_services.h"
+#include "platform/exit_actions.h"
 
 int GetAttrib(std::string_view name) {
     host::FileStatus3 info;

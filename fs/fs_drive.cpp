@@ -1,8 +1,8 @@
 // Drive and directory wrappers: IsRemove, DiskSize, DiskFree, ClusterSize, CurDrive, CurDir, SetDrive,
 // ChangeDir.
-#include "control/exit_actions.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
+#include "platform/exit_actions.h"
 
 int IsRemove(int drive) {
     bool removable = false;

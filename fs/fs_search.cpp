@@ -1,6 +1,6 @@
 // Directory-search wrappers: FindFirstDirs, FindFirst, FindNext, FindClose, GetFileSize, QueryEASize.
-#include "control/exit_actions.h"
 #include "fs/fs_services.h"
+#include "platform/exit_actions.h"
 
 int FindFirstDirs(std::string_view pattern, host::FileFindBuf3& record) {
     host::HDIR h = host::HDIR_CREATE;

@@ -5,8 +5,8 @@
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "console/screen.h"
-#include "control/control_state.h"
 #include "fs/fs_services.h"
+#include "settings/country_values.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::vector<long> LeadingNumbers(std::string_view t, size_t most) {
     return numbers;
 }
 
-char DateOrder() { return controlState.dateFormatCode[0]; }
+char DateOrder() { return countryValues.dateFormatCode[0]; }
 
 }  // namespace
 

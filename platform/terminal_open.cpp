@@ -13,8 +13,8 @@
 #include <cstring>
 #include <sys/ioctl.h>
 
-#include "control/exit_actions.h"
 #include "platform/console_state.h"
+#include "platform/exit_actions.h"
 #include "platform/signals.h"
 #include "platform/terminal_backend.h"
 #include "platform/terminal_state.h"

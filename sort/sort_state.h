@@ -1,8 +1,10 @@
 #pragma once
-// State of the sorter: the direction every comparator reads, the key of the last sort, the sort
-// keys the default sort applies, and the optional progress hook.
+// State of the sorter: the direction every comparator reads, the key of the last sort and the
+// optional progress hooks. The sort keys the default sort applies live with the list.
 #include <cstdint>
 #include <string_view>
+
+#include "filelist/sort_spec.h"
 
 // Called during a sort every 16 partition steps with the elements already in their final place and
 // the total (the number of elements), and once more at the end with both equal to the total. The
@@ -13,22 +15,14 @@ using SortBoxHook = void (*)(std::string_view keyName, bool showSorting);
 // Called by DefaultSort before a long default sort (more than 250 positions): the message box.
 using SortNoticeHook = void (*)();
 
-constexpr int kSortSpecMax = 15;  // characters of currentSortSpec
-
 struct SortState {
     int sortDirection = 1;                // +1 ascending, -1 descending
     int lastSortKey = -1;                 // key index of the last SortCommand or DefaultSort sort
-    char currentSortSpec[kSortSpecMax + 1] = {};  // pairs of key letter and direction letter
     SortProgressHook progress = nullptr;
     SortBoxHook box = nullptr;
     SortNoticeHook defaultSortNotice = nullptr;
 };
 extern SortState sortState;
 
-// Tests: direction +1, no last key, no sort keys, no hooks.
+// Tests: direction +1, no last key, no hooks.
 void ResetSortState();
-
-// Replaces currentSortSpec with text. Text longer than 15 characters is cut to its whole pairs
-// within 15 (so no key loses its direction letter) and the answer is 0; otherwise 1.
-int SetCurrentSortSpec(std::string_view text);
-inline std::string_view CurrentSortSpec() { return sortState.currentSortSpec; }

@@ -1,7 +1,7 @@
 // The footer line: Line, Files, Size, M, mark mode, drive letter and free space.
 #include "console/keyboard.h"
-#include "control/control_state.h"
 #include "filelist/file_list.h"
+#include "settings/country_values.h"
 #include "view/drive_space.h"
 #include "view/geometry.h"
 #include "view/list_view.h"
@@ -21,7 +21,7 @@ constexpr Field kLine{5, 5}, kFiles{17, 5}, kSize{28, 13}, kMarked{44, 5}, kMode
 
 // A number in its field; one too wide is shown scaled (K, M, G, T) rather than cut.
 void PutNumber(Field f, uint64_t value, bool grouped) {
-    const std::string text = FitNumber(value, f.width, grouped ? controlState.thousandsSeparator : 0);
+    const std::string text = FitNumber(value, f.width, grouped ? countryValues.thousandsSeparator : 0);
     WritePadded(text, f.width, Attr(Role::FOOTING), Pos(FooterRow(), f.column));
 }
 

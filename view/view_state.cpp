@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "console/keyboard.h"
-#include "control/control_state.h"
+#include "settings/country_values.h"
 #include "view/geometry.h"
 #include "view/list_view.h"
 #include "view/window.h"
@@ -18,11 +18,11 @@ TailStyle CurrentTailStyle() {
     TailStyle s;
     s.showSize = listView.showSize;
     s.dateShown = listView.dateShown;
-    const char* order = controlState.dateFormatCode;
+    const char* order = countryValues.dateFormatCode;
     s.dateOrder = std::strcmp(order, "0") == 0 ? 0 : (std::strcmp(order, "1") == 0 ? 1 : 2);
-    s.clock24 = std::strcmp(controlState.timeFormatCode, "0") != 0;
-    s.dateSeparator = controlState.dateSeparator;
-    s.timeSeparator = controlState.timeSeparator;
+    s.clock24 = std::strcmp(countryValues.timeFormatCode, "0") != 0;
+    s.dateSeparator = countryValues.dateSeparator;
+    s.timeSeparator = countryValues.timeSeparator;
     return s;
 }
 

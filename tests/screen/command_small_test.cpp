@@ -8,9 +8,9 @@
 
 #include "control/command_profile.h"
 #include "control/command_table.h"
-#include "control/exit_actions.h"
 #include "filelist/loader.h"
 #include "menus/menu_bar.h"
+#include "platform/exit_actions.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"
 #include "view_fixture.h"

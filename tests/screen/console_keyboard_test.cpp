@@ -1,7 +1,7 @@
 #include <string>
 
+#include "console/fkey_lines.h"
 #include "console_fixture.h"
-#include "view/fkey_lines.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "control/command_handlers.h"
 #include "control/command_table.h"
-#include "control/exit_actions.h"
 #include "filelist/filters_showhide.h"
 #include "filelist/loader.h"
-#include "filelist/marks_command.h"
+#include "filelist/marks_group.h"
 #include "menus/menu_bar.h"
+#include "platform/exit_actions.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"
 #include "view_fixture.h"

@@ -1,11 +1,11 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "control/exit_actions.h"
 #include "control/program_reset.h"
 #include "menus/menu_bar.h"
 #include "menus/pull_down.h"
 #include "menus/top_area.h"
 #include "platform/console.h"
+#include "platform/exit_actions.h"
 #include "settings/settings_block.h"
 
 #include <gtest/gtest.h>

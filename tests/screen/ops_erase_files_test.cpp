@@ -28,17 +28,11 @@ protected:
         root = MakeTempFolder("velta-erase-");
         fs::create_directories(root / "c");
         fs::create_directories(root / "outside");
-        host::HostResetForTests();
-        ResetFsState();
-        SetCritErrorHandler(nullptr);
         std::string err;
         ASSERT_EQ(host::HostDrivesInit(("C=" + (root / "c").string()).c_str(), nullptr, &err), 0) << err;
         ASSERT_EQ(host::DosSetDefaultDisk(3), 0);
     }
     void TearDown() override {
-        host::HostClearFaults();
-        host::HostResetForTests();
-        ResetFsState();
         std::error_code ec;
         fs::current_path(fs::temp_directory_path(), ec);
         fs::remove_all(root, ec);

@@ -10,39 +10,29 @@
 #include <vector>
 
 #include "console/messages.h"
-#include "control/exit_actions.h"
 #include "control/file_actions.h"
 #include "filelist/marks_safe.h"
 #include "fs/crit_error.h"
 #include "fs/fs_state.h"
 #include "ops/rename_files.h"
+#include "platform/exit_actions.h"
 #include "view_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Stopped {};
-void ThrowOnStop(int, const std::string&) { throw Stopped{}; }
-
 class RenameScreen : public ViewScreen {
 protected:
     void SetUp() override {
         Open();
-        ResetFsState();
-        SetCritErrorHandler(nullptr);
         fs::create_directories(root / "long");
         fs::create_directories(root / "short");
         std::string err;
         const std::string drives = "C=" + (root / "long").string() + ";A=" + (root / "short").string() + ",short";
         ASSERT_EQ(host::HostDrivesInit(drives.c_str(), nullptr, &err), 0) << err;
         ASSERT_EQ(host::DosSetDefaultDisk(3), 0);
-        SetStopHook(ThrowOnStop);
-    }
-    void TearDown() override {
-        SetStopHook(nullptr);
-        ResetFsState();
-        ViewScreen::TearDown();
+        StopsThrow();
     }
     // A file on drive C ("long") or A ("short"), added to the list and marked.
     int File(const std::string& drive, const std::string& name, bool mark = true) {

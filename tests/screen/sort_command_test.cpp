@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "control/command_handlers.h"
 #include "control/command_table.h"
-#include "control/exit_actions.h"
 #include "filelist/loader.h"
 #include "menus/menu_bar.h"
+#include "platform/exit_actions.h"
 #include "sort/default_sort.h"
-#include "sort/sort_command.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"
 #include "view_fixture.h"

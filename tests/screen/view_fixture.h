@@ -18,12 +18,13 @@
 #include "filelist/show_switches.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "settings/country_values.h"
 #include "settings/settings_block.h"
 #include "sort/thermometer.h"
-#include "view/list_view.h"
-#include "view/window.h"
 #include "tests/program_stop.h"
 #include "tests/temp_folder.h"
+#include "view/list_view.h"
+#include "view/window.h"
 
 // Role letters by role index: d DEFAULT, h HEADER, f FOOTING, k MARKFILES, p PFKEYS, B BANNER,
 // P POWER; the others never appear on the list view.
@@ -52,8 +53,8 @@ protected:
         ResetProgramState();
         for (int i = 0; i < kRoleCount; ++i) Settings().colourColours[i] = static_cast<uint8_t>(0x20 + i);
         for (const auto& [o, c] : options) Settings().optionFlags[static_cast<int>(o)] = c;
-        controlState.dateSeparator = '-';
-        std::strcpy(controlState.timeFormatCode, "1");
+        countryValues.dateSeparator = '-';
+        std::strcpy(countryValues.timeFormatCode, "1");
         sharedPath = nullptr;  // its block went with the list
         sharedDir.clear();
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "control/command_handlers.h"
 #include "control/main_loop.h"
 #include "filelist/list_check.h"
-#include "filelist/marks_command.h"
-#include "sort/sort_command.h"
+#include "filelist/marks_group.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"
 #include "view_fixture.h"

@@ -12,9 +12,10 @@
 #include "control/command_line.h"
 #include "control/control_state.h"
 #include "control/country_info.h"
-#include "control/name_extra.h"
+#include "console/name_extra.h"
 #include "control/profile_choice.h"
 #include "platform/country.h"
+#include "settings/country_values.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
 #include "../temp_folder.h"
@@ -83,11 +84,11 @@ TEST_F(ControlStartupTest, ReadCountryInfoInTheCLocale) {
     const char* lc = std::getenv("LC_ALL");
     if (!lc || std::strcmp(lc, "C") != 0) GTEST_SKIP() << "needs LC_ALL=C";
     ReadCountryInfo();
-    EXPECT_EQ(controlState.dateSeparator, '/');
-    EXPECT_EQ(controlState.timeSeparator, ':');
-    EXPECT_EQ(controlState.thousandsSeparator, ',');  // the C locale has none
-    EXPECT_STREQ(controlState.dateFormatCode, "0");
-    EXPECT_STREQ(controlState.timeFormatCode, "1");
+    EXPECT_EQ(countryValues.dateSeparator, '/');
+    EXPECT_EQ(countryValues.timeSeparator, ':');
+    EXPECT_EQ(countryValues.thousandsSeparator, ',');  // the C locale has none
+    EXPECT_STREQ(countryValues.dateFormatCode, "0");
+    EXPECT_STREQ(countryValues.timeFormatCode, "1");
 }
 
 TEST_F(ControlStartupTest, NameExtraFromNamePercent) {

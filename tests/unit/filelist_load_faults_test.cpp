@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "control/exit_actions.h"
 #include "filelist/file_list.h"
 #include "filelist/list_check.h"
 #include "filelist/load_services.h"
@@ -16,6 +15,7 @@
 #include "filelist/show_switches.h"
 #include "fs/crit_error.h"
 #include "fs/fs_state.h"
+#include "platform/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/default_sort.h"
 #include "sort/sort_state.h"

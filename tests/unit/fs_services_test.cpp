@@ -1,9 +1,9 @@
 // The file-system service wrappers over a temporary folder mapped as drives.
 #include <stdexcept>
 
-#include "control/exit_actions.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
+#include "platform/exit_actions.h"
 #include "tests/program_stop.h"
 #include "tests/unit/platform_fixture.h"
 

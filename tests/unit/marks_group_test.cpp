@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "control/command_handlers.h"
 #include "filelist/filters_unlist.h"
-#include "filelist/marks_command.h"
+#include "filelist/marks_group.h"
 #include "filelist/marks_safe.h"
+#include "sort/deldup.h"
 #include "sort_fixture.h"
 
 namespace {

@@ -1,13 +1,7 @@
 #pragma once
-// Group marking: the MARK command and its menu, and the actions behind the menu's lines. Every
-// action walks the visible display positions only.
+// Group marking: the actions behind the lines of the MARK menu. Every action walks the visible
+// display positions only.
 #include <cstdint>
-#include <string_view>
-
-// The MARK command: one item word of the MARK menu ("MARK ARCH", "MARK GET") runs that action once;
-// an empty argument opens the menu, which with MENUTOSTAY "Y" comes back after each action until
-// Quit or Esc. Answers 0.
-int MarkCommand(std::string_view argument);
 
 // Lines of the MARK menu, in menu order.
 enum class MarkItem : int { MarkAll, Clear, Inverse, Archive, Hidden, Readonly, System, PutSafe, GetSafe, Quit };

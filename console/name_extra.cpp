@@ -1,4 +1,4 @@
-#include "control/name_extra.h"
+#include "console/name_extra.h"
 
 #include "settings/settings_block.h"
 

@@ -1,6 +1,5 @@
-#include "sort/sort_command.h"
-
 #include "console/screen.h"
+#include "control/command_handlers.h"
 #include "control/command_table.h"
 #include "filelist/file_list.h"
 #include "menus/pull_down.h"
@@ -13,6 +12,9 @@
 namespace {
 
 constexpr int kKeyMenuRow = 5, kKeyMenuColumn = 30;
+// Lines of the key menu beyond the twelve keys.
+constexpr int kSortMenuRestore = 12;
+constexpr int kSortMenuQuit = 13;
 constexpr int kAscendLine = 0, kDescendLine = 1;
 
 // Restore walks the pairs of DEFAULTSORT. As with the default sort, a first letter that names no

@@ -1,4 +1,4 @@
-#include "view/fkey_lines.h"
+#include "console/fkey_lines.h"
 
 #include <algorithm>
 #include <string>

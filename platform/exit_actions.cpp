@@ -1,4 +1,4 @@
-#include "control/exit_actions.h"
+#include "platform/exit_actions.h"
 
 #include <cstdio>
 #include <cstdlib>

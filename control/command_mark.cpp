@@ -1,7 +1,8 @@
-#include "filelist/marks_command.h"
-
+// The MARK command: its menu or item word, then the group-marking action on the list.
 #include "console/screen.h"
+#include "control/command_handlers.h"
 #include "control/command_table.h"
+#include "filelist/marks_group.h"
 #include "menus/pull_down.h"
 #include "settings/settings_block.h"
 #include "view/list_view.h"

@@ -1,0 +1,5 @@
+#include "settings/country_values.h"
+
+CountryValues countryValues;
+
+void ResetCountryValues() { countryValues = CountryValues{}; }

@@ -1,0 +1,42 @@
+#include "sort/deldup.h"
+
+#include "filelist/file_list.h"
+#include "filelist/filters_unlist.h"
+#include "sort/default_sort.h"
+#include "sort/sort_list.h"
+#include "sort/sort_state.h"
+
+namespace {
+
+bool SameIgnoringCase(const char* a, const char* b) {
+    if (!a || !b) return a == b;
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return false;
+        if (x == 0) return true;
+    }
+}
+
+}  // namespace
+
+void Deldup() {
+    FileList& f = fileList;
+    const uint32_t count = static_cast<uint32_t>(f.orderCount);
+    const int savedDirection = sortState.sortDirection;
+    sortState.sortDirection = 1;
+    SortList(f.order.data(), count, SortKey::Path, true, true);
+    SortList(f.order.data(), count, SortKey::Fullname, true, true);
+    sortState.sortDirection = savedDirection;
+
+    const int32_t visible = f.visibleCount();
+    for (int32_t p = 1; p < visible; ++p) {
+        const uint32_t e = f.order[p], before = f.order[p - 1];
+        if (SameIgnoringCase(f.names[e], f.names[before]) && SameIgnoringCase(f.paths[e], f.paths[before]))
+            UnlistEntry(e);
+    }
+    f.unlistedCount = f.unlistedDirs + f.unlistedFiles;
+    DefaultSort();
+    RecountMarks();
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Every #include between subsystem folders points down the stack (the order of VELTA_LAYERS in
+# CMakeLists.txt, top first); settings and platform, side by side at the bottom, include neither
+# each other nor anything above. Prints each include that points up and fails if there is one.
+set -uo pipefail
+root=${VELTA_SOURCE_DIR:-$(cd "$(dirname "$0")/.." && pwd)}
+layers=(control info exec ops sort view filelist fs menus console settings platform)
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+rank[platform]=${rank[settings]}  # side by side
+
+bad=0
+for from in "${layers[@]}"; do
+  [ -d "$root/$from" ] || continue
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    to=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$hit")
+    [ -n "${rank[$to]+x}" ] || continue
+    [ "$to" = "$from" ] && continue
+    if [ "${rank[$to]}" -le "${rank[$from]}" ]; then
+      echo "${file#$root/}: $from reaches up to $to: ${hit#*#include }"
+      bad=1
+    fi
+  done < <(grep -H '^#include "[a-z_]*/' "$root/$from"/*.h "$root/$from"/*.cpp 2>/dev/null)
+done
+[ $bad -eq 0 ] && echo "layers: every include points down"
+exit $bad

@@ -9,8 +9,6 @@
 #include <string>
 
 #include "console_fixture.h"
-#include "fs/crit_error.h"
-#include "fs/fs_state.h"
 #include "ops/erase_files.h"
 #include "platform/dos.h"
 #include "../temp_folder.h"

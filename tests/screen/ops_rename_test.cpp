@@ -12,8 +12,6 @@
 #include "console/messages.h"
 #include "control/file_actions.h"
 #include "filelist/marks_safe.h"
-#include "fs/crit_error.h"
-#include "fs/fs_state.h"
 #include "ops/rename_files.h"
 #include "platform/exit_actions.h"
 #include "view_fixture.h"

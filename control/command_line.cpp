@@ -3,21 +3,23 @@
 #include <cstdio>
 
 #include "control/control_state.h"
+#include "control/host_path_argument.h"
 #include "control/startup_pending.h"
 #include "platform/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
 
-const std::array<const char*, 20> kUsageText = {
+const std::array<const char*, 23> kUsageText = {
     "VELTA 1.13",
     "A file manager for the text console: build a list of files, mark them,",
     "then copy, move, erase, rename or run commands on every marked file.",
     "",
     "Usage:    VELTA [[path] [@listname] [option]]",
-    "          Hard Profiling: VLPRO profile_name",
-    "          Dynamic Profiling: (in CONFIG.SY: SET VL_PRO=D:\\PATH\\profile_name)",
+    "          Hard Profiling: velta /PROFILE profile target",
+    "          Dynamic Profiling: VL_PRO=/path/profile velta",
     "",
     "path:     Any filename like  C: D:\\subdir file*.exe ",
+    "          or a Linux path like  /tmp/x ~/src '/var/log/*.log'",
     "listname: preceded with '@' this uses the filename as a list of files",
     "option:   /D /T /Sxyxy..",
     "          /D - don't use subtree search",
@@ -29,6 +31,31 @@ const std::array<const char*, 20> kUsageText = {
     "more than one listname, pathname, or /D/T option may be specified",
     "example: VELTA @list1 /d c: /t e: /SFA",
     "   reads list1, files in C: root, all files in E:, sorts by name ascending.",
+    "drives:   VELTA_DRIVES=\"C=/;D=/srv/data\" maps letters to folders (unset: C=/)",
+    "--help or -h shows this text, --version the version line",
+};
+
+const std::array<const char*, 20> kVlistUsageText = {
+    "VELTA 1.13",
+    "vlist prints the files that paths and list files name, one line each, loaded",
+    "and sorted as VELTA does at start: size, date, time, attributes, full name.",
+    "",
+    "Usage:    vlist [[path] [@listname] [option]]",
+    "",
+    "path:     Any filename like  C: D:\\subdir file*.exe ",
+    "          or a Linux path like  /tmp/x ~/src '/var/log/*.log'",
+    "listname: preceded with '@' this uses the filename as a list of files",
+    "option:   /D /T /Sxyxy..",
+    "          /D - don't use subtree search",
+    "          /T - check subtrees",
+    "          /S - sort, x is field to sort, y is direction",
+    "              x = F-filename, E-extension, P-path, S-size, D-date, A-Archive",
+    "              y = A-Ascending, D-Descending",
+    "options may be upper or lower case",
+    "example: vlist /etc /D /SN",
+    "   lists the files in /etc without its subfolders, sorted by name.",
+    "drives:   VELTA_DRIVES=\"C=/;D=/srv/data\" maps letters to folders (unset: C=/)",
+    "--help or -h shows this text, --version the version line",
 };
 
 namespace {
@@ -54,25 +81,50 @@ std::string Line(const char* format, const std::string& arg) {
 
 }  // namespace
 
-CommandLineResult ExamineCommandLine(const std::vector<std::string>& args, int startSubtree) {
+CommandLineResult ExamineCommandLine(const std::vector<std::string>& args, int startSubtree,
+                                     const HostPathProbe* probe) {
     CommandLineResult r;
     r.subtreeFlag = startSubtree;
     if (args.empty()) return r;
+    if (!probe) probe = &RealHostPathProbe();
+
+    for (const std::string& a : args) {
+        // The usual asks of a Linux program win over everything else on the line.
+        if (a == "--help" || a == "-h") {
+            r.action = CommandLineAction::ShowUsage;
+            return r;
+        }
+        if (a == "--version") {
+            r.action = CommandLineAction::ShowVersion;
+            return r;
+        }
+    }
 
     bool usage = false;
     bool subtreeFixed = false;
     bool tooLong = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string arg = Upper(args[i]);
+        const std::string& typed = args[i];
+        // Options are recognised in any case; paths keep the case they were typed in.
+        const std::string arg = Upper(typed);
+        std::string path;
+        bool isPath = false;
         if (arg.empty()) {
             // An empty argument names nothing.
         } else if (arg[0] != '/') {
-            // A double quote would end the token early and let the rest read as options or paths.
-            if (arg.find('"') != std::string::npos) {
-                r.messages += Line("Invalid path %s\n", arg);
+            path = typed;
+            isPath = true;
+        } else if (IsHostPathArgument(typed, *probe)) {
+            switch (MapHostPath(typed, *probe, path)) {
+            case HostPathMapping::Mapped: isPath = true; break;
+            case HostPathMapping::NoDrive:
+                r.messages += Line("%s is on no drive: VELTA_DRIVES maps no folder that holds it\n", typed);
                 usage = true;
-            } else {
-                r.listSpec += '"' + arg + '"';
+                break;
+            case HostPathMapping::NotNameable:
+                r.messages += Line("Invalid path %s\n", typed);
+                usage = true;
+                break;
             }
         } else if (arg.size() >= 2 && (arg[1] == 'D' || arg[1] == 'T')) {
             // The first /D or /T fixes the default for the run; every one still reaches the loader.
@@ -110,6 +162,15 @@ CommandLineResult ExamineCommandLine(const std::vector<std::string>& args, int s
             r.messages += Line("Invalid option %s\n", arg);
             usage = true;
         }
+        if (isPath) {
+            // A double quote would end the token early and let the rest read as options or paths.
+            if (path.find('"') != std::string::npos) {
+                r.messages += Line("Invalid path %s\n", typed);
+                usage = true;
+            } else {
+                r.listSpec += '"' + path + '"';
+            }
+        }
         r.listSpec += ' ';
         if (r.listSpec.size() > kListSpecMax) tooLong = true;
     }
@@ -133,7 +194,11 @@ const char* UserProfileArgument(int argc, char** argv) {
 
 void ShowUsageAndExit(const std::string& messages, int status) {
     std::fputs(messages.c_str(), stdout);
-    for (const char* line : kUsageText) std::printf("%s\n", line);
+    if (controlState.listPrinter) {
+        for (const char* line : kVlistUsageText) std::printf("%s\n", line);
+    } else {
+        for (const char* line : kUsageText) std::printf("%s\n", line);
+    }
     std::fflush(stdout);
     exitState.fatalExit = true;
     ExitProgram(status);
@@ -147,7 +212,25 @@ CommandLineResult Examine(int argc, char** argv) {
 }
 }  // namespace
 
+namespace {
+[[noreturn]] void ShowVersionAndExit() {
+    std::printf("%s\n", kVersionLine);
+    std::fflush(stdout);
+    exitState.fatalExit = true;
+    ExitProgram(0);
+}
+}  // namespace
+
+void AnswerHelpRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") ShowUsageAndExit({}, 0);
+        if (a == "--version") ShowVersionAndExit();
+    }
+}
+
 void CheckCommandLine(int argc, char** argv) {
+    AnswerHelpRequest(argc, argv);
     CommandLineResult r = Examine(argc, argv);
     if (r.action == CommandLineAction::ShowUsage) ShowUsageAndExit(r.messages, 0);
     if (r.action == CommandLineAction::UsageError) ShowUsageAndExit(r.messages, 1);
@@ -161,6 +244,7 @@ void ParseCommandLine(int argc, char** argv, std::string& listSpec) {
     CommandLineResult r = Examine(argc, argv);
     switch (r.action) {
     case CommandLineAction::ShowUsage: ShowUsageAndExit(r.messages, 0);
+    case CommandLineAction::ShowVersion: ShowVersionAndExit();
     case CommandLineAction::UsageError: ShowUsageAndExit(r.messages, 1);
     case CommandLineAction::HardProfile: {
         int status = RunHardProfiling(r.hardProfile, r.hardTarget);

@@ -17,6 +17,9 @@ struct ControlState {
     bool profileChosen = false;
     std::string profilePath;
 
+    // The program the command line belongs to: vlist tells its own name in the usage text.
+    bool listPrinter = false;
+
     // The current directory read at start when the command line names no path.
     std::string startDirectory;
 

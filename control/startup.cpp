@@ -79,9 +79,10 @@ void NoFilesBox(std::string_view pattern, int atStart) {
 
 int StartUp(int argc, char** argv) {
     // Usage and command-line errors are told before anything else: they need neither the terminal
-    // nor a profile, so they work piped and in scripts.
-    CheckCommandLine(argc, argv);
+    // nor a profile, so they work piped and in scripts. Host paths on the line need the drive table.
+    AnswerHelpRequest(argc, argv);
     InitDrives();
+    CheckCommandLine(argc, argv);
 
     // Actions registered first run last: the terminal is given back after everything else.
     RegisterScreenExitActions();

@@ -101,6 +101,8 @@ void PrintList() {
 
 int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
     streams = VlistStreams{out, err, 0};
+    controlState.listPrinter = true;
+    AnswerHelpRequest(argc, argv);
     std::string error;
     if (host::HostDrivesInitFromEnv(&error) != 0) {
         std::fprintf(err, "vlist: VELTA_DRIVES: %s\n", error.c_str());

@@ -270,6 +270,9 @@ int DosPathToHostEx(std::string_view dosPath, std::string& hostPath, std::string
 // Maps a host path back to a DOS path through the drive with the longest root holding it; false when
 // no drive holds it.
 bool HostPathToDos(std::string_view hostPath, std::string& dosPath);
+// Whether a host path names an existing file or folder (any kind, links followed), matching a last
+// part that holds * or ? against its folder's names; case counts, as it does on the host.
+bool HostPathExists(std::string_view hostPath);
 // The drive letter a DOS path lands on ('A'..'Z'), or 0 for a share or an unmapped drive.
 char DosPathDrive(std::string_view dosPath);
 

@@ -1,4 +1,5 @@
 #include "control/command_line.h"
+#include "control/host_path_argument.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 namespace {
 
 using Args = std::vector<std::string>;
+
+// A host where nothing exists: no "/" word is read as a host path unless it holds a second "/".
+const HostPathProbe kEmptyHost{[](std::string_view) { return false; }, nullptr};
 
 struct Case {
     Args args;
@@ -25,28 +29,27 @@ TEST(CommandLine, TableOfCommandLines) {
     const Case cases[] = {
         {{}, 0, CommandLineAction::Run, "", 0, nullptr, ""},
         {{}, 1, CommandLineAction::Run, "", 1, nullptr, ""},
-        {{"c:\\work"}, 0, CommandLineAction::Run, "\"C:\\WORK\" ", 0, nullptr, ""},
+        {{"c:\\work"}, 0, CommandLineAction::Run, "\"c:\\work\" ", 0, nullptr, ""},
         {{"@list1", "/d", "c:", "/t", "e:", "/SFA"}, 0, CommandLineAction::Run,
-         "\"@LIST1\" /D \"C:\" /T \"E:\" /SFA ", 0, "FA", ""},
+         "\"@list1\" /D \"c:\" /T \"e:\" /SFA ", 0, "FA", ""},
         // The first /D or /T fixes the default; later ones still reach the loader.
-        {{"/t", "a:", "/d"}, 0, CommandLineAction::Run, "/T \"A:\" /D ", 1, nullptr, ""},
+        {{"/t", "a:", "/d"}, 0, CommandLineAction::Run, "/T \"a:\" /D ", 1, nullptr, ""},
         {{"/dog"}, 1, CommandLineAction::Run, "/DOG ", 0, nullptr, ""},
         {{"/SFA"}, 0, CommandLineAction::Run, "/SFA ", 0, "FA", ""},
         {{"/S"}, 0, CommandLineAction::Run, "/S ", 0, "", ""},
         {{"/sna", "/spd"}, 0, CommandLineAction::Run, "/SNA /SPD ", 0, "PD", ""},
         {{"/SFANAPDSDEADTAUA"}, 0, CommandLineAction::Run, "/SFANAPDSDEADTAUA ", 0, "FANAPDSDEADTAUA", ""},
         // "/userprof=" contributes only its blank, wherever it stands.
-        {{"/userprof=my.pro", "x"}, 0, CommandLineAction::Run, " \"X\" ", 0, nullptr, ""},
-        {{"x", "/USERPROF=b"}, 0, CommandLineAction::Run, "\"X\"  ", 0, nullptr, ""},
+        {{"/userprof=my.pro", "x"}, 0, CommandLineAction::Run, " \"x\" ", 0, nullptr, ""},
+        {{"x", "/USERPROF=b"}, 0, CommandLineAction::Run, "\"x\"  ", 0, nullptr, ""},
         {{"/userprof="}, 0, CommandLineAction::Run, " ", 0, nullptr, ""},
-        {{"two words"}, 0, CommandLineAction::Run, "\"TWO WORDS\" ", 0, nullptr, ""},
+        {{"two words"}, 0, CommandLineAction::Run, "\"two words\" ", 0, nullptr, ""},
         {{""}, 0, CommandLineAction::Run, " ", 0, nullptr, ""},
         {{"?"}, 0, CommandLineAction::ShowUsage, "", 0, nullptr, ""},
         {{"?", "c:"}, 0, CommandLineAction::ShowUsage, "", 0, nullptr, ""},
-        {{"c:", "?"}, 0, CommandLineAction::Run, "\"C:\" \"?\" ", 0, nullptr, ""},
+        {{"c:", "?"}, 0, CommandLineAction::Run, "\"c:\" \"?\" ", 0, nullptr, ""},
         {{"/x"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /X\n"},
         {{"/x", "?"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /X\n"},
-        {{"/"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /\n"},
         {{"/q", "c:", "/zz"}, 0, CommandLineAction::UsageError, "", 0, nullptr,
          "Invalid option /Q\nInvalid option /ZZ\n"},
         {{"/userprof"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /USERPROF\n"},
@@ -56,7 +59,7 @@ TEST(CommandLine, TableOfCommandLines) {
         {{"c:", "/profile", "a"}, 0, CommandLineAction::UsageError, "", 0, nullptr, profileMsg},
         {{"/PROFILEX", "a", "b"}, 0, CommandLineAction::UsageError, "", 0, nullptr,
          "Invalid option /PROFILEX\n"},
-        {{"a\"b"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid path A\"B\n"},
+        {{"a\"b"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid path a\"b\n"},
         {{"/SFANAPDSDEADTAUAD"}, 0, CommandLineAction::UsageError, "", 0, nullptr,
          "Sort option too long (at most 15 letters): /SFANAPDSDEADTAUAD\n"},
     };
@@ -64,7 +67,7 @@ TEST(CommandLine, TableOfCommandLines) {
         std::string label;
         for (const auto& a : c.args) label += "[" + a + "]";
         SCOPED_TRACE(label);
-        CommandLineResult r = ExamineCommandLine(c.args, c.startSubtree);
+        CommandLineResult r = ExamineCommandLine(c.args, c.startSubtree, &kEmptyHost);
         EXPECT_EQ(r.action, c.action);
         EXPECT_EQ(r.listSpec, c.listSpec);
         EXPECT_EQ(r.messages, c.messages);
@@ -73,6 +76,21 @@ TEST(CommandLine, TableOfCommandLines) {
             EXPECT_EQ(r.sortSpecGiven, c.sortSpec != nullptr);
             if (c.sortSpec) EXPECT_EQ(r.sortSpec, c.sortSpec);
         }
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEverythingElse) {
+    const std::pair<std::vector<std::string>, CommandLineAction> cases[] = {
+        {{"--help"}, CommandLineAction::ShowUsage},
+        {{"-h"}, CommandLineAction::ShowUsage},
+        {{"/x", "c:", "--help"}, CommandLineAction::ShowUsage},
+        {{"--version"}, CommandLineAction::ShowVersion},
+        {{"/profile", "--version", "b"}, CommandLineAction::ShowVersion},
+        {{"-H"}, CommandLineAction::Run},  // a name, as any other word without "/"
+    };
+    for (const auto& [args, action] : cases) {
+        const CommandLineResult r = ExamineCommandLine(args, 0);
+        EXPECT_EQ(r.action, action) << args[0];
     }
 }
 
@@ -122,11 +140,20 @@ TEST(CommandLine, UserProfileArgumentOnlyFromTheFirstArgument) {
     EXPECT_EQ(UserProfileArgument(1, argv3), nullptr);
 }
 
-TEST(CommandLine, UsageTextHasTwentyLines) {
+TEST(CommandLine, UsageTextsSayWhatWorksHere) {
+    for (const char* line : kUsageText) EXPECT_LE(std::string(line).size(), 79u) << line;
+    for (const char* line : kVlistUsageText) EXPECT_LE(std::string(line).size(), 79u) << line;
+    EXPECT_STREQ(kUsageText[5], "          Hard Profiling: velta /PROFILE profile target");
+    EXPECT_STREQ(kUsageText[6], "          Dynamic Profiling: VL_PRO=/path/profile velta");
+    EXPECT_NE(std::string(kUsageText[21]).find("VELTA_DRIVES"), std::string::npos);
+    EXPECT_STREQ(kVlistUsageText[4], "Usage:    vlist [[path] [@listname] [option]]");
+}
+
+TEST(CommandLine, UsageTextKeepsItsOwnLines) {
     EXPECT_STREQ(kUsageText[0], "VELTA 1.13");
     EXPECT_STREQ(kUsageText[4], "Usage:    VELTA [[path] [@listname] [option]]");
     EXPECT_STREQ(kUsageText[8], "path:     Any filename like  C: D:\\subdir file*.exe ");
-    EXPECT_STREQ(kUsageText[19],
+    EXPECT_STREQ(kUsageText[20],
                  "   reads list1, files in C: root, all files in E:, sorts by name ascending.");
 }
 

@@ -58,7 +58,7 @@ void ShowFKeyLabels(int state);
 // errorFlag non-zero: the error tone; zero: the end-of-list tone, only with SCROLLBEEP "Y".
 void Beep(int errorFlag);
 
-// A terminal resize: waits while the terminal is below 80 x 25 (showing a notice), then refits the
+// A terminal resize: waits while the terminal is below 80 x 24 (showing a notice), then refits the
 // geometry, lets the list view redraw and the open dialogs draw themselves again.
 void HandleResize();
 

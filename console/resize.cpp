@@ -14,7 +14,7 @@ void ShowTooSmallNotice(const host::VioMode& m) {
     host::VioScrollUp(0, 0, 0xFFFF, 0xFFFF, -1, host::Cell{U' ', 0x07});
     constexpr std::string_view kLines[] = {
         "The window is too small.",
-        "VELTA needs at least 80 columns by 25 rows;",
+        "VELTA needs at least 80 columns by 24 rows;",
         "enlarge the window to go on.",
     };
     int row = 0;
@@ -28,7 +28,7 @@ void ShowTooSmallNotice(const host::VioMode& m) {
 void HandleResize() {
     host::VioMode m;
     host::VioGetMode(m);
-    while (m.rows < 25 || m.cols < 80) {
+    while (ScreenTooSmall(m.rows, m.cols)) {
         // Keys typed meanwhile are dropped: nothing on the screen tells what they would do.
         ShowTooSmallNotice(m);
         host::VioPresent();

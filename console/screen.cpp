@@ -48,9 +48,9 @@ void ScreenInit() {
     screenState.activeColours = useColour ? s.colourColours : s.monoColours;
     screenState.activeCursor = useColour ? &s.colourCursor : &s.monoCursor;
 
-    if (mode.rows < 25 || mode.cols < 80) {
+    if (ScreenTooSmall(mode.rows, mode.cols)) {
         exitState.fatalExit = true;
-        ExitProgram(1, "VELTA requires a minimum of an\n80 column by 25 row display.\n");
+        ExitProgram(1, "VELTA requires a minimum of an\n80 column by 24 row display.\n");
     }
     if (mode.graphics) {
         exitState.fatalExit = true;

@@ -9,6 +9,13 @@
 
 namespace host { struct CursorInfo; }
 
+// The smallest screen the program runs on: the default size of a terminal. The list window takes
+// the rows a larger screen gives (and gives one back at 24 rows); nothing else moves.
+constexpr int kMinScreenRows = 24;
+constexpr int kMinScreenCols = 80;
+// Whether a screen of this size is too small to run on.
+inline bool ScreenTooSmall(int rows, int cols) { return rows < kMinScreenRows || cols < kMinScreenCols; }
+
 struct ScreenState {
     int screenRows = 25;
     int screenCols = 80;
@@ -38,7 +45,7 @@ uint16_t InsertCursorShape();
 inline int Pos(int row, int col) { return row * screenState.screenCols + col; }
 
 // Reads the display's size and class, chooses the colour set and cursor record (FORCECOLOR). Ends
-// the program with status 1 on a screen below 80 x 25 or in a graphics mode.
+// the program with status 1 on a screen below 80 x 24 or in a graphics mode.
 void ScreenInit();
 // Sets screenRows/screenCols and everything derived from them (nameExtra from NAMEPERCENT).
 void SetScreenGeometry(int rows, int cols);

@@ -8,7 +8,7 @@
 void RegisterScreenExitActions();
 
 // Takes the terminal (unless a console is already open, as in tests), checks it (ScreenInit ends
-// the program with status 1 below 80 x 25), allocates the view's per-line cache, saves the user's
+// the program with status 1 below 80 x 24), allocates the view's per-line cache, saves the user's
 // cursor, colours and keyboard modes, puts the keyboard in raw mode, hides the cursor and fits the
 // name column. Answers 0.
 int StartScreen();

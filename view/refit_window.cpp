@@ -27,7 +27,7 @@ void RefitWindow() {
     // the terminal is large enough and then comes back here through the resize hook.
     host::VioMode mode;
     host::VioGetMode(mode);
-    if (mode.rows < 25 || mode.cols < 80) {
+    if (ScreenTooSmall(mode.rows, mode.cols)) {
         HandleResize();
         return;
     }

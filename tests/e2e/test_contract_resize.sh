@@ -9,7 +9,8 @@ cases=(
   "@25,79 =small @30,100 =ALPHA q|0"
   "@10,20 =window @25,80 =ALPHA Down =Line=2 q|0"
   "@43,132 =ALPHA q|0"
-  "@24,80 =small !TERM|143"
+  "@23,80 =small !TERM|143"
+  "@24,80 =ALPHA q|0"
   "@30,100 =ALPHA @20,60 =small !HUP|129"
 )
 for c in "${cases[@]}"; do

@@ -8,12 +8,12 @@ using namespace console_test;
 
 using ConsoleScreenInit = ConsoleScreenTest;
 
-const char* const kTooSmall = "VELTA requires a minimum of an\n80 column by 25 row display.\n";
+const char* const kTooSmall = "VELTA requires a minimum of an\n80 column by 24 row display.\n";
 
 TEST_F(ConsoleScreenInit, SizeChecks) {
     struct Case { int rows, cols; bool accepted; };
     const Case cases[] = {
-        {25, 80, true}, {24, 80, false}, {25, 79, false}, {43, 132, true}, {10, 40, false},
+        {25, 80, true}, {24, 80, true}, {23, 80, false}, {25, 79, false}, {43, 132, true}, {10, 40, false},
         {60, 200, true},
     };
     for (const Case& c : cases) {

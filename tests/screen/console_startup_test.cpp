@@ -70,15 +70,15 @@ TEST_F(ConsoleStartup, FatalEndLeavesTheScreenAlone) {
 }
 
 TEST_F(ConsoleStartup, TooSmallAtStart) {
-    host::ConsoleOpen(host::Backend::Headless, 24, 80);
-    host::VioWrtNCell(host::Cell{U'u', 0x1E}, 80 * 24, 0, 0);
+    host::ConsoleOpen(host::Backend::Headless, 23, 80);
+    host::VioWrtNCell(host::Cell{U'u', 0x1E}, 80 * 23, 0, 0);
     RegisterScreenExitActions();
     try {
         StartScreen();
-        FAIL() << "a 24-row screen was accepted";
+        FAIL() << "a 23-row screen was accepted";
     } catch (const Stopped& stop) {
         EXPECT_EQ(stop.status, 1);
-        EXPECT_EQ(stop.text, "VELTA requires a minimum of an\n80 column by 25 row display.\n");
+        EXPECT_EQ(stop.text, "VELTA requires a minimum of an\n80 column by 24 row display.\n");
     }
     EXPECT_FALSE(keyboardState.statusSaved) << "the keyboard was never taken";
     RunExitActions();  // as the real stop does: the terminal is given back, the screen untouched

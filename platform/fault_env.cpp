@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "platform/dos.h"
@@ -36,8 +37,15 @@ void HostClearKeyFault() {
 }
 
 namespace {
+int signalAtOpen = 0;
+}  // namespace
+
+int SignalAtOpen() { return std::exchange(signalAtOpen, 0); }
+
+namespace {
 
 constexpr std::string_view kKeyService = "KbdCharIn";
+constexpr std::string_view kSignalAtOpen = "SignalAtOpen";
 constexpr int kMaxNth = 1000000;
 constexpr int kMaxRc = 65535;
 
@@ -83,7 +91,7 @@ bool HostFaultsFromText(std::string_view text) {
     // Names are checked by arming; an unknown one takes back what came before it (at start nothing
     // else is armed).
     for (const FaultSpec& s : specs) {
-        if (s.service == kKeyService) continue;
+        if (s.service == kKeyService || s.service == kSignalAtOpen) continue;
         if (!HostInjectFault(s.service, s.nth, s.rc)) {
             HostClearFaults();
             return false;
@@ -91,6 +99,7 @@ bool HostFaultsFromText(std::string_view text) {
     }
     for (const FaultSpec& s : specs) {
         if (s.service == kKeyService) HostInjectKeyFault(s.nth, s.rc);
+        if (s.service == kSignalAtOpen && s.rc < 65) signalAtOpen = s.rc;
     }
     return true;
 }

@@ -12,6 +12,9 @@
 
 namespace host {
 
+// "SignalAtOpen:1:SIG" raises signal SIG just after the terminal's screen was first taken over, the
+// earliest moment a signal from outside can come.
+//
 // Reads VELTA_FAULT once per process and arms what it names. Unset or empty costs nothing.
 void HostFaultsFromEnv();
 // Arms the faults the text names; answers false (and arms nothing) for text that is refused.
@@ -20,6 +23,9 @@ bool HostFaultsFromText(std::string_view text);
 // The n-th key read from now answers rc; HostClearKeyFault disarms it.
 void HostInjectKeyFault(int nth, int rc);
 void HostClearKeyFault();
+
+// The signal the switch asks for at the terminal's opening (0 none); answered once.
+int SignalAtOpen();
 
 namespace detail {
 extern bool keyFaultArmed;

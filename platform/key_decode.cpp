@@ -352,6 +352,33 @@ size_t DecodeCharAt(std::string_view bytes, size_t at, bool timedOut, uint8_t mo
     return at + c.length;
 }
 
+// A device control string the terminal sends: "ESC P 1 $ r 4 SP q ESC \" answers the cursor style
+// query (0 instead of 1: not known). Answers the bytes taken, 0 when more are needed, npos when
+// the bytes are no such reply (ESC P is then Alt-Shift-P typed).
+size_t DecodeDcs(std::string_view bytes, bool timedOut, std::vector<KeyEvent>& out) {
+    constexpr std::string_view kValid = "\x1bP1$r", kInvalid = "\x1bP0$r";
+    const std::string_view head = bytes.substr(0, kValid.size());
+    if (!kValid.starts_with(head) && !kInvalid.starts_with(head)) return std::string_view::npos;
+    if (head.size() < kValid.size()) return timedOut ? std::string_view::npos : 0;
+    const size_t end = bytes.find("\x1b\\", kValid.size());
+    if (end == std::string_view::npos) return timedOut ? bytes.size() : 0;  // cut off: dropped whole
+    KeyEvent e;
+    e.kind = EventKind::CursorStyleReply;
+    e.value = -1;
+    const std::string_view body = bytes.substr(kValid.size(), end - kValid.size());
+    if (head == kValid && body.size() >= 3 && body.size() <= 5 && body.ends_with(" q")) {
+        int style = 0;
+        bool digits = true;
+        for (char c : body.substr(0, body.size() - 2)) {
+            if (c < '0' || c > '9') digits = false;
+            else style = style * 10 + (c - '0');
+        }
+        if (digits) e.value = style;
+    }
+    out.push_back(e);
+    return end + 2;
+}
+
 }  // namespace
 
 // ---- the PC codes -------------------------------------------------------------------------------
@@ -402,6 +429,10 @@ size_t DecodeKeys(std::string_view bytes, bool timedOut, const DecodeConfig& con
         }
         AddNamed(out, KeyId::Esc, 0);
         return 1;
+    }
+    if (bytes[1] == 'P') {
+        const size_t used = DecodeDcs(bytes, timedOut, out);
+        if (used != std::string_view::npos) return used;
     }
     // ESC followed by a character: that character with Alt.
     const auto next = static_cast<unsigned char>(bytes[1]);

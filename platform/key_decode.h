@@ -97,6 +97,7 @@ enum class EventKind : uint8_t {
     FocusOut,
     KittyFlagsReply,  // answer to CSI ? u: value holds the flags
     DeviceAttributes, // answer to CSI c
+    CursorStyleReply, // answer to DECRQSS for the cursor style: value holds the style, -1 unknown
 };
 
 struct KeyEvent {

@@ -109,6 +109,19 @@ void Uninstall() {
     signalState.installed = false;
 }
 
+static_assert(sizeof(sigset_t) <= 128);
+
+Hold::Hold() {
+    sigset_t block;
+    sigemptyset(&block);
+    for (size_t i = 0; i < kAlwaysHandled; ++i) sigaddset(&block, kTerminating[i]);
+    // The other terminating signals that can come from outside; crashes are never held.
+    for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ}) sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, reinterpret_cast<sigset_t*>(saved_));
+}
+
+Hold::~Hold() { sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr); }
+
 int WakeFd() { return signalState.pipeFds[0]; }
 
 bool TakeResize() {

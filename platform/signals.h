@@ -11,6 +11,19 @@ namespace host::signals {
 int Install(int inFd, int outFd, const std::string& restoreBytes, const void* savedTermios);
 // Replaces what a terminating signal writes (after the terminal's protocols were negotiated).
 void SetRestoreBytes(const std::string& restoreBytes);
+// Holds the terminating signals back while it lives (a resize still arrives): one that comes
+// meanwhile is delivered when the hold ends, with the restore bytes set by then. Used while the
+// terminal is changed and the bytes that undo the change are not set yet.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    unsigned char saved_[128];  // the previous signal mask (a sigset_t)
+};
 // Puts the previous handlers back and closes the pipe.
 void Uninstall();
 // The read end of the self-pipe (-1 when not installed).

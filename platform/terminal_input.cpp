@@ -118,6 +118,9 @@ void ProcessEvent(const keys::KeyEvent& e) {
         case keys::EventKind::DeviceAttributes:
             terminalState.sawDeviceAttributes = true;
             return;
+        case keys::EventKind::CursorStyleReply:
+            if (e.value >= 0) terminalState.userCursorStyle = e.value;
+            return;
     }
     ReportIfChanged(before);
 }
@@ -290,7 +293,9 @@ void ProbeKeyboard() {
     }
     terminalState.keyboard = KeyboardKind::Legacy;
     terminalState.sawKittyReply = terminalState.sawDeviceAttributes = false;
-    if (!WriteTty("\x1b[?u\x1b[c")) return;
+    // The user's cursor style, to give it back at the end, where the terminal has styles to ask about.
+    const std::string styleQuery = terminalState.strings.cursorStyle.empty() ? "" : "\x1bP$q q\x1b\\";
+    if (!WriteTty(styleQuery + "\x1b[?u\x1b[c")) return;
     const Clock::time_point deadline = Clock::now() + kProbeLimit;
     // Every terminal answers the attributes request; the kitty answer, where there is one, comes first.
     while (!terminalState.sawDeviceAttributes && Clock::now() < deadline) {

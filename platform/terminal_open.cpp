@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "platform/console_state.h"
 #include "platform/exit_actions.h"
+#include "platform/fault_env.h"
 #include "platform/signals.h"
 #include "platform/terminal_backend.h"
 #include "platform/terminal_state.h"
@@ -50,7 +53,10 @@ void SetUpCharacterSet() {
 // user's screen when the size changed meanwhile.
 std::string LeaveScreenBytes() {
     const TerminalStrings& s = terminalState.strings;
-    return s.cursorStyleReset + s.resetAttributes + s.clearScreen;
+    // The user's own cursor style where the terminal told it, else the terminal's reset.
+    const std::string style =
+        terminalState.userCursorStyle >= 0 ? CursorStyleString(terminalState.userCursorStyle) : s.cursorStyleReset;
+    return style + s.resetAttributes + s.clearScreen;
 }
 
 std::string RestoreBytes() {
@@ -138,8 +144,10 @@ int Open(std::string* reason) {
     const cc_t erase = terminalState.saved.c_cc[VERASE];
     terminalState.eraseChar = (erase == 0 || erase == _POSIX_VDISABLE) ? 0x7F : erase;
 
-    // Before ncurses starts, so that it leaves these signals to us.
+    // Before ncurses starts, so that it leaves these signals to us. From ncurses' first byte on, a
+    // terminating signal is held until the bytes that undo what was sent are in place.
     signals::Install(terminalState.inFd, terminalState.outFd, "", &terminalState.saved);
+    std::optional<signals::Hold> hold(std::in_place);
     use_tioctl(TRUE);
     terminalState.curses = newterm(term, stdout, stdin);
     if (terminalState.curses == nullptr) {
@@ -159,12 +167,17 @@ int Open(std::string* reason) {
     ResizeGrid(LINES, COLS);
     consoleState.open = true;
     consoleState.cursor = CursorInfo{};
+    signals::SetRestoreBytes(RestoreBytes());
     // The first update enters the alternate screen; the keyboard protocols belong to it.
     ForceRepaint();
     Present();
-    ProbeKeyboard();
+    if (int sig = SignalAtOpen()) raise(sig);  // test switch: the earliest moment a signal can come
+    hold.reset();
+    ProbeKeyboard();  // may learn the user's cursor style
+    hold.emplace();
     EnableKeyProtocols();
     signals::SetRestoreBytes(RestoreBytes());
+    hold.reset();
     // Every way out gives the terminal back: the exit actions (before a fatal message is printed)
     // and, for a plain return from main, the C++ exit handlers.
     static bool registered = false;

@@ -26,19 +26,24 @@ void WriteAll(int fd, const std::string& bytes) {
     }
 }
 
-// The answers of a terminal to the probes the program sends.
-void AnswerProbes(int master, const std::string& output, size_t& answeredUpTo, bool kitty) {
+// The answers of a terminal to the probes the program sends, in the order they were sent.
+void AnswerProbes(int master, const std::string& output, size_t& answeredUpTo, bool kitty, int cursorStyle) {
+    constexpr std::string_view kQueries[] = {"\x1b[?u", "\x1b[c", "\x1bP$q q\x1b\\"};
     for (;;) {
-        const size_t query = output.find("\x1b[?u", answeredUpTo);
-        const size_t attributes = output.find("\x1b[c", answeredUpTo);
-        if (query == std::string::npos && attributes == std::string::npos) return;
-        if (query != std::string::npos && (attributes == std::string::npos || query < attributes)) {
-            if (kitty) WriteAll(master, "\x1b[?0u");
-            answeredUpTo = query + 4;
-        } else {
-            WriteAll(master, "\x1b[?62;22c");
-            answeredUpTo = attributes + 3;
+        size_t first = std::string::npos;
+        int which = -1;
+        for (int q = 0; q < 3; ++q) {
+            const size_t at = output.find(kQueries[q], answeredUpTo);
+            if (at < first) {
+                first = at;
+                which = q;
+            }
         }
+        if (which < 0) return;
+        if (which == 0 && kitty) WriteAll(master, "\x1b[?0u");
+        if (which == 1) WriteAll(master, "\x1b[?62;22c");
+        if (which == 2 && cursorStyle >= 0) WriteAll(master, "\x1bP1$r" + std::to_string(cursorStyle) + " q\x1b\\");
+        answeredUpTo = first + kQueries[which].size();
     }
 }
 
@@ -94,7 +99,7 @@ Result Run(const Script& script, const std::function<std::string()>& body) {
             if (n > 0) result.report.append(buffer, static_cast<size_t>(n));
             else reportOpen = false;
         }
-        AnswerProbes(master, result.output, answered, script.kitty);
+        AnswerProbes(master, result.output, answered, script.kitty, script.cursorStyle);
         while (step < script.steps.size()) {
             const Step& s = script.steps[step];
             const size_t at = result.output.find(s.waitFor, searchFrom);

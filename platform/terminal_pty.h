@@ -21,6 +21,7 @@ struct Script {
     int cols = 80;
     std::string term = "xterm-256color";
     bool kitty = false;           // answer the kitty keyboard query as a terminal that has it
+    int cursorStyle = -1;         // answer the cursor style query with this style (-1: no answer)
     unsigned char erase = 0x7F;   // the terminal's erase character
     bool stdinNotTerminal = false;
     std::vector<std::pair<std::string, std::string>> environment;  // set in the program's process

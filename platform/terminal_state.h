@@ -60,6 +60,7 @@ struct TerminalState {
     Clock::time_point nextConsolePoll{};
     bool sawKittyReply = false;
     bool sawDeviceAttributes = false;
+    int userCursorStyle = -1;        // the style the terminal reported before we changed it, or -1
 };
 extern TerminalState terminalState;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/fault_env.h"
 #include "platform/terminal_pty.h"
 
 using namespace host;
@@ -265,4 +266,49 @@ TEST(TerminalBackend, TerminatingSignalGivesTheTerminalBack) {
         EXPECT_NE(leave, std::string::npos) << sig;
         EXPECT_LT(reset, leave);
     }
+}
+
+TEST(TerminalBackend, GivesTheUserTheirOwnCursorStyleBack) {
+    // A terminal that tells its cursor style gets that style back; one that does not, its reset.
+    for (int told : {4, -1}) {
+        pty::Script script;
+        script.cursorStyle = told;
+        pty::Result r = pty::Run(script, [] {
+            if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+            CursorInfo insert{3, 6, 0, 0};  // a block while typing
+            VioSetCurType(insert);
+            ShowReady();
+            ConsoleClose();
+            return std::string("closed");
+        });
+        ASSERT_TRUE(r.finished) << told;
+        EXPECT_EQ(r.report, "closed");
+        const size_t query = r.output.find("\x1bP$q q\x1b\\");
+        const size_t enter = r.output.find("\x1b[?1049h");
+        const size_t leave = r.output.rfind("\x1b[?1049l");
+        ASSERT_NE(query, std::string::npos) << "the style is asked for";
+        ASSERT_NE(leave, std::string::npos);
+        EXPECT_LT(enter, query);
+        const size_t style = r.output.rfind(" q", leave);
+        ASSERT_NE(style, std::string::npos);
+        const std::string given = r.output.substr(style - 3, 5);
+        if (told >= 0) EXPECT_EQ(given, "\x1b[4 q");
+        else EXPECT_NE(given, "\x1b[4 q") << "the terminal's reset (Se)";
+    }
+}
+
+TEST(TerminalBackend, SignalInTheFirstMomentsGivesTheTerminalBack) {
+    pty::Script script;
+    pty::Result r = pty::Run(script, [] {
+        HostFaultsFromText("SignalAtOpen:1:15");
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        return std::string("not stopped");
+    });
+    ASSERT_TRUE(r.finished);
+    EXPECT_TRUE(r.signalled);
+    EXPECT_EQ(r.status, SIGTERM);
+    const size_t enter = r.output.find("\x1b[?1049h");
+    ASSERT_NE(enter, std::string::npos);
+    EXPECT_NE(r.output.find("\x1b[?1049l", enter), std::string::npos) << "the alternate screen is left";
+    EXPECT_NE(r.output.find("\x1b[?25h", enter), std::string::npos) << "the cursor is shown";
 }

@@ -263,6 +263,33 @@ TEST(KeyDecode, KittyEventsRepliesAndFocus) {
     }
 }
 
+TEST(KeyDecode, CursorStyleRepliesAndAltShiftP) {
+    const auto style = [](int value) {
+        KeyEvent e;
+        e.kind = EventKind::CursorStyleReply;
+        e.value = value;
+        return e;
+    };
+    const std::pair<std::string_view, std::vector<KeyEvent>> cases[] = {
+        {"\x1bP1$r4 q\x1b\\", {style(4)}},
+        {"\x1bP1$r0 q\x1b\\", {style(0)}},
+        {"\x1bP0$r\x1b\\", {style(-1)}},                   // the terminal does not know
+        {"\x1bP1$r2 q\x1b\\\x1b[?62;22c", {style(2), Decode("\x1b[?62;22c")[0]}},
+        {"\x1bP1$rx q\x1b\\", {style(-1)}},
+        {"\x1bP", Decode("\x1bP")},                         // Alt-Shift-P typed
+    };
+    for (const auto& [bytes, expected] : cases) EXPECT_EQ(Decode(bytes), expected) << Hex(bytes);
+    ASSERT_EQ(Decode("\x1bP").size(), 1u);
+    EXPECT_EQ(Decode("\x1bP")[0].kind, EventKind::Key);
+    EXPECT_EQ(Decode("\x1bPa").size(), 2u) << "Alt-Shift-P, then a";
+
+    // A reply split across reads waits for its end.
+    std::vector<KeyEvent> out;
+    EXPECT_EQ(DecodeKeys("\x1bP1$r4", false, DecodeConfig{}, out), 0u);
+    EXPECT_EQ(DecodeKeys("\x1bP1$r4 q\x1b", false, DecodeConfig{}, out), 0u);
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(KeyDecode, PcCodeTablesFollowTheKeyboardRules) {
     // F1..F10: Shift +0x19, Ctrl +0x23, Alt +0x2D on the scan code.
     for (int i = 0; i < 10; ++i) {

@@ -119,7 +119,7 @@ TEST_F(ControlStartupTest, ParseCommandLineAppliesOptionsOverSettings) {
 
     char* args[] = {prog, d, path, t, s, nullptr};
     ParseCommandLine(5, args, listSpec);
-    EXPECT_EQ(listSpec, "/D \"SRC\" /T /SNAPD ");
+    EXPECT_EQ(listSpec, "/D \"src\" /T /SNAPD ");
     EXPECT_EQ(controlState.subtreeFlag, 0);
     EXPECT_EQ(CurrentSortSpec(), "NAPD");
 }

@@ -1,6 +1,5 @@
 #include "platform/program_dir.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -24,17 +23,6 @@ std::string ProgramDirectory() {
     if (slash == std::string::npos) return {};
     file.resize(slash + 1);
     return file;
-}
-
-std::string HelperDirectory() {
-    const std::string dir = ProgramDirectory();
-    if (dir.empty()) return {};
-    for (const char* relative : {"helpers/", "../libexec/velta/"}) {
-        const std::string candidate = dir + relative;
-        struct stat st;
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return candidate;
-    }
-    return {};
 }
 
 }  // namespace host

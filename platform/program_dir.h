@@ -9,8 +9,5 @@ namespace host {
 std::string ProgramDirectory();
 // The full host name of the running executable; empty when it cannot be read.
 std::string ProgramFile();
-// The folder of helper programs shipped with the executable, ending in '/': "helpers/" beside it
-// (a build tree), else "../libexec/velta/" from it (an installed program). Empty when neither exists.
-std::string HelperDirectory();
 
 }  // namespace host

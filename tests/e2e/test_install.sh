@@ -10,12 +10,12 @@ cmake --install "$VELTA_BINARY_DIR" --prefix "$prefix" >/dev/null || fail "cmake
 for f in bin/velta bin/vlist; do [ -x "$prefix/$f" ] || fail "$f is not installed"; done
 for f in share/man/man1/velta.1 share/man/man1/vlist.1; do [ -s "$prefix/$f" ] || fail "$f is not installed"; done
 
-# The helper folder, where the installed program looks for it (PREFIX/libexec/velta).
-if [ -d "${VELTA_SOURCE_DIR:-}/helpers" ]; then
-  for f in "$VELTA_SOURCE_DIR"/helpers/*; do
+# The helper folder, beside the installed program where it looks for it.
+if [ -d "${VELTA_SOURCE_DIR:-}/exec/helpers" ]; then
+  for f in "$VELTA_SOURCE_DIR"/exec/helpers/*; do
     name=$(basename "$f")
-    [ -e "$prefix/libexec/velta/$name" ] || fail "the helper $name is not installed"
-    if [ -x "$f" ]; then [ -x "$prefix/libexec/velta/$name" ] || fail "the helper $name lost its x bit"; fi
+    [ -e "$prefix/bin/velta-helpers/$name" ] || fail "the helper $name is not installed"
+    if [ -x "$f" ]; then [ -x "$prefix/bin/velta-helpers/$name" ] || fail "the helper $name lost its x bit"; fi
   done
 fi
 

@@ -17,7 +17,7 @@ struct FsState {
     int critDrive = 0;                 // drive of the next critical error, 0 = A
     host::HDIR searchHandle = 0;       // handle of the search opened (or continued) last
     // Open search handle of each level of a subtree search, indexed by searchDepth. Grows as deep as
-    // the tree goes; the loader's 50-level limit of the original does not apply.
+    // the tree goes: no fixed number of levels caps a subtree search.
     std::vector<host::HDIR> depthHandles = std::vector<host::HDIR>(64, 0);
     int searchDepth = 0;
     static constexpr int kProbeSlots = 30;

@@ -11,8 +11,8 @@ namespace host {
 
 namespace {
 
-// Glyphs of code page 437 as the console showed them, control range included. 0x00 shows as a
-// blank, as on the original screen.
+// Glyphs of code page 437 on the screen, control range included; 0x00 shows as a blank, so that a
+// cleared cell and a zero byte look the same.
 constexpr std::array<char16_t, 256> kCp437 = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,

@@ -210,7 +210,7 @@ constexpr uint32_t DCPY_FAILEAS = 0x04;   // fail when the EAs cannot be carried
 // copy never leaves a truncated file in place of a good one; without DCPY_EXISTING it answers 5.
 // Directories answer 5.
 int DosCopy(std::string_view from, std::string_view to, uint32_t options);
-// A read-only file answers 5, as on the original system.
+// A read-only file answers 5 (the attribute protects it, whoever the host user is).
 int DosDelete(std::string_view path);
 int DosCreateDir(std::string_view path);
 int DosDeleteDir(std::string_view path);

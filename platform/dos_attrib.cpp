@@ -1,4 +1,4 @@
-// Host file status to the original's records: attribute word, packed dates, stored DOS attributes.
+// Host file status to the program's file records: attribute word, packed dates, stored DOS attributes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>

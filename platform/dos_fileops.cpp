@@ -86,7 +86,8 @@ int DosDelete(std::string_view path) {
     struct stat sb;
     if (lstat(r.host.c_str(), &sb) != 0) return RcFromErrno(errno);
     if (S_ISDIR(sb.st_mode)) return ERROR_ACCESS_DENIED;
-    // A read-only file is refused, as on the original system (the host would let its owner delete it).
+    // The read-only attribute protects a file from deletion; the host would let its owner (and root)
+    // delete it.
     if (!S_ISLNK(sb.st_mode) && !(sb.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
     if (unlink(r.host.c_str()) != 0) return RcFromErrno(errno);
     return NO_ERROR;

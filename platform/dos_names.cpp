@@ -93,7 +93,7 @@ bool NamesEqualNoCase(std::string_view a, std::string_view b) {
 bool WildMatch(std::string_view pattern, std::string_view name) {
     if (pattern == "*" || pattern == "*.*") return true;
     if (MatchCore(pattern, name)) return true;
-    // A name without extension matches "NAME.*" and "NAME.", as on the original system.
+    // A name without extension matches "NAME.*" and "NAME.": a missing extension is an empty one.
     if (name.find('.') == std::string_view::npos && pattern.size() > 1) {
         if (pattern.ends_with(".*")) return MatchCore(pattern.substr(0, pattern.size() - 2), name);
         if (pattern.back() == '.' && pattern != "..") return MatchCore(pattern.substr(0, pattern.size() - 1), name);

@@ -48,7 +48,7 @@ protected:
         }
         return out;
     }
-    // The unlisted counters as a fresh count would give them, and the list's invariant 3.
+    // The unlisted counters as a fresh count would give them, and the listed entries in front.
     static void ExpectUnlistedConsistent() {
         int dirs = 0, files = 0;
         uint64_t bytes = 0;

@@ -199,7 +199,7 @@ TEST_F(MarksTest, MarkCommandRunsOneItemWord) {
 
 class UnlistTest : public MarksTest {
 protected:
-    // Invariant 3: listed entries first, order a permutation, the unlisted counters add up.
+    // The list stays whole: listed entries first, order a permutation, the unlisted counters add up.
     static void ExpectListInvariants() {
         const int n = fileList.orderCount;
         std::vector<uint32_t> sorted(fileList.order.data(), fileList.order.data() + n);

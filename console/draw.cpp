@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 
 namespace {
@@ -13,10 +14,10 @@ void ApplyUpperDisp(std::string& text) {
     char mode = Option(Opt::UPPERDISP);
     if (mode == 'Y') {
         for (char& c : text)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            c = AsciiUpper(c);
     } else if (mode == 'L') {
         for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            c = AsciiLower(c);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "console/line_editor.h"
 #include "console/messages.h"
 #include "console/screen.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 
 namespace {
@@ -19,8 +20,6 @@ void DrawPromptBox(const std::string& question, int cells) {
     WriteText(">", 1, a, Pos(2, 1), 0);
 }
 
-char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // One key as a character: extended keys (character 0, or the grey block's 0xE0) are no answer.
 int OneLetter(bool yesNoGo) {
     for (;;) {
@@ -29,7 +28,7 @@ int OneLetter(bool yesNoGo) {
         uint8_t c = KeyChar(k);
         if (c == 0 || (c == 0xE0 && KeyScan(k) != 0)) continue;
         if (c == 27) return 'N';
-        char u = ToUpper(static_cast<char>(c));
+        char u = AsciiUpper(static_cast<char>(c));
         if (yesNoGo ? (u == 'Y' || u == 'N' || u == 'G') : (u >= 'A' && u <= 'Z')) return u;
     }
 }
@@ -58,6 +57,6 @@ int Prompt(std::string& answer, std::string_view question, int mode, bool upper)
     answer = start == std::string::npos ? std::string() : line.substr(start);
     HideCursor();
     if (upper)
-        for (char& c : answer) c = ToUpper(c);
+        for (char& c : answer) c = AsciiUpper(c);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "control/control_state.h"
 #include "control/host_path_argument.h"
 #include "control/startup_pending.h"
+#include "platform/ascii.h"
 #include "platform/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
@@ -64,8 +65,7 @@ constexpr std::string_view kUserProf = "/USERPROF=";
 
 std::string Upper(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : out) c = AsciiUpper(c);
     return out;
 }
 

@@ -1,12 +1,9 @@
 #include "control/command_words.h"
 
 #include "control/command_table.h"
+#include "platform/ascii.h"
 
 namespace command_words {
-namespace {
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-}  // namespace
-
 std::string_view SkipBlanks(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
@@ -22,7 +19,7 @@ std::string_view NextWord(std::string_view s) {
 bool WordBegins(std::string_view name, std::string_view word) {
     if (word.empty() || word.size() > name.size()) return false;
     for (size_t i = 0; i < word.size(); ++i)
-        if (Upper(word[i]) != Upper(name[i])) return false;
+        if (AsciiUpper(word[i]) != AsciiUpper(name[i])) return false;
     return true;
 }
 }  // namespace command_words

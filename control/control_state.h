@@ -4,7 +4,6 @@
 #include <string>
 
 constexpr size_t kCommandBufferSize = 780;
-constexpr size_t kWorkBufferSize = 8192;
 
 struct ControlState {
     // Default load mode for the run: 1 = paths are searched with their subdirectories (as /T).
@@ -24,7 +23,6 @@ struct ControlState {
     std::string startDirectory;
 
     char commandBuffer[kCommandBufferSize] = {};
-    char workBuffer[kWorkBufferSize] = {};
 };
 extern ControlState controlState;
 

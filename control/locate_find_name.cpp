@@ -4,17 +4,16 @@
 
 #include "control/locate.h"
 #include "filelist/file_list.h"
+#include "platform/ascii.h"
 #include "view/list_view.h"
 #include "view/window.h"
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Names are compared with ASCII letters folded only, so a UTF-8 name never has a byte changed.
 bool BeginsWith(const char* name, std::string_view text) {
     for (char t : text) {
-        if (*name == '\0' || Upper(*name) != t) return false;
+        if (*name == '\0' || AsciiUpper(*name) != t) return false;
         ++name;
     }
     return true;
@@ -34,7 +33,7 @@ int32_t FindName(std::string_view text, int32_t start, int step) {
     (void)step;  // the move is taken from the current position, which callers keep in step
     std::string key;
     key.reserve(text.size());
-    for (char c : text) key += Upper(c);
+    for (char c : text) key += AsciiUpper(c);
     while (!key.empty() && key.back() == ' ') key.pop_back();
     const bool anywhere = !key.empty() && key.front() == '*';
     const std::string_view wanted = anywhere ? std::string_view(key).substr(1) : std::string_view(key);

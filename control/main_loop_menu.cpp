@@ -10,6 +10,7 @@
 #include "menus/menu_catalogue.h"
 #include "menus/pull_down.h"
 #include "menus/top_area.h"
+#include "platform/ascii.h"
 #include "settings/settings_block.h"
 #include "view/list_view.h"
 #include "view/window.h"
@@ -20,8 +21,6 @@ constexpr int kQuitButton = static_cast<int>(MenuRecord::Quit);
 
 bool IsEnterKey(KeyCode k) { return k == 0x1C0D || k == 0xE00D; }
 bool IsCtrlEnterKey(KeyCode k) { return k == 0x1C0A || k == 0xE00A; }
-
-char UpperLetter(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); }
 
 // A character the alphabetic scan can look for: printable, and not the 0xE0 of the grey keys.
 bool ScanCharacter(KeyCode k) {
@@ -106,12 +105,12 @@ int MenuChoice(KeyCode key, std::span<MenuBarRecord> bar) {
         return OpenHighlighted(bar);
     }
     if (controlState.alphaScan && ScanCharacter(key)) {
-        const char letter[2] = {UpperLetter(KeyChar(key)), '\0'};
+        const char letter[2] = {AsciiUpper(static_cast<char>(KeyChar(key))), '\0'};
         FindName(letter, windowState.current + 1, 1);
         mainLoopState.menuRedraw = 1;
         return 0;
     }
-    const int button = FindHotLetter(bar, UpperLetter(KeyChar(key)));
+    const int button = FindHotLetter(bar, AsciiUpper(static_cast<char>(KeyChar(key))));
     if (button < 0 || KeyChar(key) == 0) {
         Beep(1);
         return 0;

@@ -13,6 +13,7 @@
 #include "filelist/startup_load.h"
 #include "fs/crit_error.h"
 #include "fs/fs_state.h"
+#include "platform/ascii.h"
 #include "platform/dos.h"
 #include "settings/settings_block.h"
 #include "sort/default_sort.h"
@@ -33,7 +34,7 @@ VlistStreams streams;
 char DriveOf(std::string_view path) {
     if (path.size() >= 2 && path[1] == ':') {
         const char d = path[0];
-        return d >= 'a' && d <= 'z' ? static_cast<char>(d - 32) : d;
+        return AsciiUpper(d);
     }
     return ' ';
 }

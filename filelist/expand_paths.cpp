@@ -5,6 +5,7 @@
 
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
+#include "platform/ascii.h"
 #include "settings/settings_block.h"
 
 namespace {
@@ -23,8 +24,6 @@ std::vector<std::string_view> SplitOn(std::string_view s, char sep) {
     }
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 }  // namespace
 
 std::vector<std::string> ExpandCombinations(std::string_view token,
@@ -36,7 +35,7 @@ std::vector<std::string> ExpandCombinations(std::string_view token,
         const size_t colon = rest.find(':');
         if (colon == std::string::npos) break;
         if (first && colon == 1 && rest.size() > 2 && (rest[2] == '\\' || rest[2] == ',')) break;
-        for (size_t i = 0; i < colon; ++i) drives.push_back(UpperAscii(rest[i]));
+        for (size_t i = 0; i < colon; ++i) drives.push_back(AsciiUpper(rest[i]));
         rest.erase(0, colon + 1);
     }
 

@@ -3,10 +3,7 @@
 
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
-
-namespace {
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-}  // namespace
+#include "platform/ascii.h"
 
 int MakeFullPath(std::string& p) {
     size_t lead = p.find_first_not_of(' ');
@@ -14,7 +11,7 @@ int MakeFullPath(std::string& p) {
     for (char& c : p)
         if (c == '/') c = '\\';
     if (p.empty()) return 1;
-    if (p.size() >= 2 && p[1] == ':' && p[0] >= 'a' && p[0] <= 'z') p[0] = static_cast<char>(p[0] - 32);
+    if (p.size() >= 2 && p[1] == ':') p[0] = AsciiUpper(p[0]);
     if (p.size() >= 2 && p[1] == ':' && !IsAsciiLetter(p[0])) return 1;  // a drive is a letter
 
     const bool network = p.size() >= 2 && p[0] == '\\' && p[1] == '\\';

@@ -4,6 +4,7 @@
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"
 #include "filelist/sort_spec.h"
+#include "platform/ascii.h"
 #include "settings/settings_block.h"
 
 LoadState loadState;
@@ -73,10 +74,6 @@ void AppendRefresh(std::string_view token) {
     loadState.refreshSpec.append(token);
     loadState.refreshSpec.push_back(' ');
 }
-
-namespace {
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-}  // namespace
 
 int LoadSpec(std::string_view text, int mode) {
     // Work on a copy: in mode 2 the text is refreshSpec itself, which loading must not disturb.

@@ -2,6 +2,7 @@
 // ChangeDir.
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
+#include "platform/ascii.h"
 #include "platform/exit_actions.h"
 
 int IsRemove(int drive) {
@@ -59,8 +60,7 @@ int CurDir(std::string& buffer, int drive) {
 void SetDrive(std::string_view path) {
     if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return;
     if (path.empty()) return;
-    char letter = path[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    const char letter = AsciiUpper(path[0]);
     fsState.critDrive = letter - 'A';
     int rc = host::DosSetDefaultDisk(letter - 'A' + 1);
     if (rc != 0) fsState.lastRc = rc;

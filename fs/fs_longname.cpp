@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "fs/fs_services.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr size_t kLongNameMax = 260;
 
 bool KeptInLongName(unsigned char c) {
     if (c >= 0x80) return true;  // letters of the code page; UTF-8 sequences stay whole
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if ((c >= '0' && c <= '9') || IsAsciiLetter(static_cast<char>(c))) return true;
     return c != 0 && std::strchr(" !#$%&'()+,-.;=@[]_`{}~", c) != nullptr;
 }
 
@@ -55,9 +56,7 @@ int LongNameProbe(std::string_view path) {
         }
         key.assign(path.substr(0, end));
     } else if (!path.empty()) {
-        char letter = path[0];
-        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
-        key.assign(1, letter);
+        key.assign(1, AsciiUpper(path[0]));
     } else {
         return 1;
     }

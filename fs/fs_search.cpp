@@ -1,5 +1,6 @@
 // Directory-search wrappers: FindFirstDirs, FindFirst, FindNext, FindClose, GetFileSize, QueryEASize.
 #include "fs/fs_services.h"
+#include "platform/ascii.h"
 #include "platform/exit_actions.h"
 
 int FindFirstDirs(std::string_view pattern, host::FileFindBuf3& record) {
@@ -27,8 +28,7 @@ int FindFirst(std::string_view pattern, host::FileFindBuf3& record) {
     if (rc == host::ERROR_NO_MORE_FILES) return rc;
     fsState.lastRc = rc;
     // The report names the drive searched, which is the current one only for a relative pattern.
-    char letter = pattern.size() >= 2 && pattern[1] == ':' ? pattern[0] : 0;
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    const char letter = pattern.size() >= 2 && pattern[1] == ':' ? AsciiUpper(pattern[0]) : 0;
     if (letter >= 'A' && letter <= 'Z') fsState.critDrive = letter - 'A';
     else CurDrive();
     return rc;

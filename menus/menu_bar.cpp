@@ -1,5 +1,7 @@
 #include "menus/menu_bar.h"
 
+#include "platform/ascii.h"
+
 namespace {
 constexpr MenuBarRecord kBuiltInBar[kMenuBarCount] = {
     {"Copy", 0, "Copy marked files to a specified drive and/or path.", 0, 0, 1, nullptr, 0},
@@ -38,7 +40,7 @@ ItemList ButtonItemList(int index) {
 int MenuColumn(MenuRecord record) { return menusState.bar[static_cast<int>(record)].column; }
 
 int FindHotLetter(std::span<const MenuBarRecord> records, char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    letter = AsciiUpper(letter);
     for (size_t i = 0; i < records.size(); ++i) {
         if (records[i].enabled && records[i].hotLetter != 0 && records[i].hotLetter == letter) {
             return static_cast<int>(i);

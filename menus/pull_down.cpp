@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "menus/menu_bar.h"
 #include "menus/top_area.h"
+#include "platform/ascii.h"
 
 namespace {
 constexpr int kHelpRow = 2;
@@ -19,8 +20,6 @@ bool IsSideKey(KeyCode k) {
     return k == key::Tab || k == key::ShiftTab || IsKey(k, key::Left) || IsKey(k, key::Right);
 }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 class Menu {
 public:
@@ -60,7 +59,7 @@ public:
     int FindLetter(char letter) const {
         for (int k = 0; k < Count(); ++k) {
             const std::string_view name = ListItemName(list_, k);
-            if (!name.empty() && Upper(name[0]) == letter) return k;
+            if (!name.empty() && AsciiUpper(name[0]) == letter) return k;
         }
         return -1;
     }
@@ -102,8 +101,8 @@ int PullDown(int pos, ItemList list, int sideKeys) {
             selected = selected == 0 ? n - 1 : selected - 1;
         } else if (IsKey(k, key::Down)) {
             selected = selected == n - 1 ? 0 : selected + 1;
-        } else if (IsLetter(ch)) {
-            const int found = menu.FindLetter(Upper(static_cast<char>(ch)));
+        } else if (IsAsciiLetter(static_cast<char>(ch))) {
+            const int found = menu.FindLetter(AsciiUpper(static_cast<char>(ch)));
             if (found >= 0) {
                 menu.DrawItem(selected, Role::MENUBUTTON);
                 menu.DrawItem(found, Role::MENUACTIVE);

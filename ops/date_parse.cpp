@@ -6,6 +6,7 @@
 #include "console/messages.h"
 #include "console/screen.h"
 #include "fs/fs_services.h"
+#include "platform/ascii.h"
 #include "settings/country_values.h"
 
 namespace {
@@ -66,8 +67,7 @@ bool DecodeDate(std::string_view text, char order, uint32_t& date) {
 
 bool DecodeTime(std::string_view text, uint32_t& time) {
     std::string t(text);
-    for (char& c : t)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : t) c = AsciiUpper(c);
     BlankSeparators(t);
     const std::vector<long> n = LeadingNumbers(t, 3);
     if (n.empty()) return false;

@@ -1,5 +1,7 @@
 #include "ops/rename_name.h"
 
+#include "platform/ascii.h"
+
 void SplitName(std::string_view name, std::string& base, std::string& ext) {
     const size_t dot = name.find('.');
     base.assign(name.substr(0, dot));
@@ -11,8 +13,7 @@ void SplitName(std::string_view name, std::string& base, std::string& ext) {
 
 std::string UpperAscii(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : out) c = AsciiUpper(c);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/dos_internal.h"
 
 namespace host {
@@ -73,8 +74,7 @@ int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
     }
     int drive = st.currentDrive;
     if (p.size() >= 2 && p[1] == ':') {
-        char letter = p[0];
-        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+        const char letter = AsciiUpper(p[0]);
         if (letter < 'A' || letter > 'Z') return ERROR_INVALID_DRIVE;
         drive = letter - 'A';
         p.erase(0, 2);
@@ -167,8 +167,7 @@ int CheckNewName(const Resolved& r, std::string& name) {
     if (int rc = CheckWritable(r)) return rc;
     if (r.drive && r.drive->shortNames) {
         if (int rc = Check83(name)) return rc;
-        for (char& c : name)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        for (char& c : name) c = AsciiUpper(c);
     }
     return NO_ERROR;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/dos_internal.h"
 
 namespace host {
@@ -69,8 +70,7 @@ bool ParseDrives(std::string_view text, HostState& st, std::string& error) {
             error = "VELTA_DRIVES: \"" + std::string(entry) + "\" is not LETTER=DIRECTORY";
             return false;
         }
-        char letter = entry[0];
-        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+        const char letter = AsciiUpper(entry[0]);
         if (letter < 'A' || letter > 'Z') {
             error = "VELTA_DRIVES: \"" + std::string(entry) + "\" does not start with a drive letter";
             return false;
@@ -221,7 +221,7 @@ int HostDrivesInitFromEnv(std::string* error) {
 
 const DriveInfo* HostDrive(char letter) {
     detail::EnsureInit();
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    letter = AsciiUpper(letter);
     if (letter < 'A' || letter > 'Z') return nullptr;
     const DriveInfo& d = detail::State().drives[letter - 'A'];
     return d.letter ? &d : nullptr;

@@ -1,5 +1,6 @@
 #include "settings/keyword_table.h"
 
+#include "platform/ascii.h"
 #include "settings/settings_block.h"
 
 const std::array<std::string_view, kKeywordCount> kKeywordTable = {
@@ -29,20 +30,9 @@ const std::array<std::string_view, kKeywordCount> kKeywordTable = {
 static_assert(kFirstColourKey + 2 * kRoleCount == kFirstStringKey);
 static_assert(kFirstOptionKey + kOptionCount == kKeywordCount);
 
-namespace {
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i])) return false;
-    return true;
-}
-}  // namespace
-
 int FindKeyword(std::string_view name, int from) {
     if (from < 0) from = 0;
     for (int k = from; k < kKeywordCount; ++k)
-        if (SameIgnoringCase(name, kKeywordTable[k])) return k;
+        if (SameIgnoringAsciiCase(name, kKeywordTable[k])) return k;
     return -1;
 }

@@ -2,6 +2,7 @@
 
 #include "filelist/file_list.h"
 #include "filelist/filters_unlist.h"
+#include "platform/ascii.h"
 #include "sort/default_sort.h"
 #include "sort/sort_list.h"
 #include "sort/sort_state.h"
@@ -10,13 +11,7 @@ namespace {
 
 bool SameIgnoringCase(const char* a, const char* b) {
     if (!a || !b) return a == b;
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y) return false;
-        if (x == 0) return true;
-    }
+    return SameIgnoringAsciiCase(a, b);
 }
 
 }  // namespace

@@ -3,26 +3,26 @@
 #include <cstring>
 
 #include "filelist/file_list.h"
-#include "sort/sort_state.h"
+#include "platform/ascii.h"
 #include "sort/sort_text_key.h"
 
 const std::array<SortKeyInfo, kSortKeyCount> kSortKeyTable = {{
-    {"Fullname", 'F', CompareFullname},
-    {"Name", 'N', CompareName},
-    {"Extension", 'E', CompareExtension},
-    {"Path", 'P', ComparePath},
-    {"Size", 'S', CompareSize},
-    {"Marked", 'M', CompareMarked},
-    {"Attribute", 'A', CompareAttribute},
-    {"Date", 'D', CompareDate},
-    {"Created", 'C', CompareCreated},
-    {"LastRead", 'L', CompareLastRead},
-    {"Tree", 'T', CompareTree},
-    {"Unsort", 'U', CompareUnsort},
+    {"Fullname", 'F'},
+    {"Name", 'N'},
+    {"Extension", 'E'},
+    {"Path", 'P'},
+    {"Size", 'S'},
+    {"Marked", 'M'},
+    {"Attribute", 'A'},
+    {"Date", 'D'},
+    {"Created", 'C'},
+    {"LastRead", 'L'},
+    {"Tree", 'T'},
+    {"Unsort", 'U'},
 }};
 
 int SortKeyFromLetter(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    c = AsciiUpper(c);
     for (int k = 0; k < kSortKeyCount; ++k)
         if (kSortKeyTable[k].letter == c) return k;
     return -1;
@@ -90,81 +90,25 @@ void TextKeyPrefix(const TextKey& k, uint64_t& k0, uint64_t& k1) {
     }
 }
 
-int CompareTail(int r, uint32_t a, uint32_t b) {
-    const bool la = fileList.listed[a] != 0, lb = fileList.listed[b] != 0;
-    if (la != lb) return la ? -1 : 1;
-    // Two unlisted entries keep their previous order too: that makes every comparator a strict
-    // order, which the sort needs to stay fast when many entries are unlisted.
-    if (la && r != 0) return r;
-    const uint32_t pa = fileList.orderPos[a], pb = fileList.orderPos[b];
-    return (pa > pb) - (pa < pb);
-}
-
 namespace {
 
-int Sign64(uint64_t x, uint64_t y) { return (x > y) - (x < y); }
-
-int TextCompare(SortKey key, uint32_t a, uint32_t b) {
-    if (a == b) return 0;
-    int r = CompareTextKeys(MakeTextKey(key, a), MakeTextKey(key, b));
-    return CompareTail(r * sortState.sortDirection, a, b);
-}
-
+// A date and time as one number that orders them: the date in the high word.
 uint64_t Stamp(const EntryArray<uint32_t>& dates, const EntryArray<uint32_t>& times, uint32_t i) {
     return (static_cast<uint64_t>(dates[i]) << 32) | times[i];
 }
 
 }  // namespace
 
-int CompareFullname(uint32_t a, uint32_t b) { return TextCompare(SortKey::Fullname, a, b); }
-int CompareName(uint32_t a, uint32_t b) { return TextCompare(SortKey::Name, a, b); }
-int CompareExtension(uint32_t a, uint32_t b) { return TextCompare(SortKey::Extension, a, b); }
-
-int ComparePath(uint32_t a, uint32_t b) {
-    // Entries found in one directory share their path block.
-    if (fileList.paths[a] == fileList.paths[b]) return CompareTail(0, a, b);
-    return TextCompare(SortKey::Path, a, b);
-}
-
-int CompareSize(uint32_t a, uint32_t b) {
-    return CompareTail(Sign64(fileList.sizes[a], fileList.sizes[b]) * sortState.sortDirection, a, b);
-}
-
-int CompareMarked(uint32_t a, uint32_t b) {
-    int r = static_cast<int>(fileList.marks[a]) - static_cast<int>(fileList.marks[b]);
-    return CompareTail(r * sortState.sortDirection, a, b);
-}
-
-int CompareAttribute(uint32_t a, uint32_t b) {
-    int r = static_cast<int>(fileList.attributes[a] & 0xFF) - static_cast<int>(fileList.attributes[b] & 0xFF);
-    return CompareTail(r * sortState.sortDirection, a, b);
-}
-
-int CompareDate(uint32_t a, uint32_t b) {
+uint64_t NumberKey(SortKey key, uint32_t i) {
     const FileList& l = fileList;
-    return CompareTail(Sign64(Stamp(l.writeDates, l.writeTimes, a), Stamp(l.writeDates, l.writeTimes, b)) *
-                           sortState.sortDirection,
-                       a, b);
+    switch (key) {
+    case SortKey::Size: return l.sizes[i];
+    case SortKey::Marked: return l.marks[i];
+    case SortKey::Attribute: return l.attributes[i] & 0xFF;
+    case SortKey::Date: return Stamp(l.writeDates, l.writeTimes, i);
+    case SortKey::Created: return Stamp(l.createDates, l.createTimes, i);
+    case SortKey::LastRead: return Stamp(l.accessDates, l.accessTimes, i);
+    case SortKey::Tree: return l.attributes[i] & kAttrDirectory;
+    default: return 0;
+    }
 }
-
-int CompareCreated(uint32_t a, uint32_t b) {
-    const FileList& l = fileList;
-    return CompareTail(Sign64(Stamp(l.createDates, l.createTimes, a), Stamp(l.createDates, l.createTimes, b)) *
-                           sortState.sortDirection,
-                       a, b);
-}
-
-int CompareLastRead(uint32_t a, uint32_t b) {
-    const FileList& l = fileList;
-    return CompareTail(Sign64(Stamp(l.accessDates, l.accessTimes, a), Stamp(l.accessDates, l.accessTimes, b)) *
-                           sortState.sortDirection,
-                       a, b);
-}
-
-int CompareTree(uint32_t a, uint32_t b) {
-    int r = static_cast<int>(fileList.attributes[a] & kAttrDirectory) -
-            static_cast<int>(fileList.attributes[b] & kAttrDirectory);
-    return CompareTail(r * sortState.sortDirection, a, b);
-}
-
-int CompareUnsort(uint32_t a, uint32_t b) { return CompareTail(0, a, b); }

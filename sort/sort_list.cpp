@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -95,12 +96,7 @@ std::vector<uint64_t> PathRanks(const std::vector<Rec>& recs) {
     return out;
 }
 
-uint64_t Stamp(const EntryArray<uint32_t>& dates, const EntryArray<uint32_t>& times, uint32_t i) {
-    return (static_cast<uint64_t>(dates[i]) << 32) | times[i];
-}
-
 void FillKeys(std::vector<Rec>& recs, SortKey key) {
-    const FileList& l = fileList;
     switch (key) {
     case SortKey::Fullname:
     case SortKey::Name:
@@ -116,28 +112,10 @@ void FillKeys(std::vector<Rec>& recs, SortKey key) {
         for (size_t i = 0; i < recs.size(); ++i) recs[i].k0 = ranks[i];
         break;
     }
-    case SortKey::Size:
-        for (Rec& r : recs) r.k0 = l.sizes[r.entry];
-        break;
-    case SortKey::Marked:
-        for (Rec& r : recs) r.k0 = l.marks[r.entry];
-        break;
-    case SortKey::Attribute:
-        for (Rec& r : recs) r.k0 = l.attributes[r.entry] & 0xFF;
-        break;
-    case SortKey::Date:
-        for (Rec& r : recs) r.k0 = Stamp(l.writeDates, l.writeTimes, r.entry);
-        break;
-    case SortKey::Created:
-        for (Rec& r : recs) r.k0 = Stamp(l.createDates, l.createTimes, r.entry);
-        break;
-    case SortKey::LastRead:
-        for (Rec& r : recs) r.k0 = Stamp(l.accessDates, l.accessTimes, r.entry);
-        break;
-    case SortKey::Tree:
-        for (Rec& r : recs) r.k0 = l.attributes[r.entry] & kAttrDirectory;
-        break;
     case SortKey::Unsort:
+        break;
+    default:
+        for (Rec& r : recs) r.k0 = NumberKey(key, r.entry);
         break;
     }
 }
@@ -186,13 +164,6 @@ void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bo
     uint32_t p = 0;
     for (const Rec& r : recs) order[p++] = r.entry & ~kLongKey;
     for (uint32_t e : unlisted) order[p++] = e;
-}
-
-void SortListWith(uint32_t* order, uint32_t count, EntryComparator compare, std::string_view name,
-                  bool showSorting, bool progress) {
-    RebuildOrderPos(order, count);
-    ShowBox(name, showSorting, progress);
-    RunQuickSort(order, count, [compare](uint32_t a, uint32_t b) { return compare(a, b) < 0; }, progress);
 }
 
 void SetLoadOrder(int direction) {

@@ -2,7 +2,6 @@
 // Sorting the display order. Only `order` moves; `orderPos` is rebuilt at the start of every sort
 // (it holds the positions before the sort, the tie-break that makes sorts combine).
 #include <cstdint>
-#include <string_view>
 
 #include "sort/sort_keys.h"
 
@@ -10,10 +9,6 @@
 // THERMO "Y") the box hook runs first, with the key's name and showSorting, and the progress hook
 // every 16 partition steps and at the end (full). Unlisted entries end behind the listed ones.
 void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bool progress);
-
-// The same with any comparator of entry numbers (a strict order that ends with CompareTail).
-void SortListWith(uint32_t* order, uint32_t count, EntryComparator compare, std::string_view name,
-                  bool showSorting, bool progress);
 
 // The whole list of fileList: sets sortState.sortDirection to direction (+1 or -1), puts `order`
 // into load order (or its reverse) first for Unsort, and sorts. The progress box is used unless

@@ -1,9 +1,10 @@
 #pragma once
 // The text keys of sorting (Fullname, Name, Extension, Path) seen as byte sequences, so that the
-// comparators and the sorter's precomputed prefixes read exactly the same bytes.
+// sorter's precomputed prefixes and its comparisons of long keys read exactly the same bytes.
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/ascii.h"
 #include "sort/sort_keys.h"
 
 struct TextKey {
@@ -18,9 +19,8 @@ struct TextKey {
             if (i == 0) return static_cast<uint8_t>(lead);
             --i;
         }
-        uint8_t c = static_cast<uint8_t>(text[i]);
-        if (upper) return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
-        return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c;
+        const char c = text[i];
+        return static_cast<uint8_t>(upper ? AsciiUpper(c) : AsciiLower(c));
     }
 };
 

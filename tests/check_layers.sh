@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Every #include between subsystem folders points down the stack (the order of VELTA_LAYERS in
-# CMakeLists.txt, top first); settings and platform, side by side at the bottom, include neither
-# each other nor anything above. Prints each include that points up and fails if there is one.
+# CMakeLists.txt, top first). Settings and platform sit side by side at the bottom: settings may use
+# the header-only helpers of platform, platform never uses settings. Prints each include that points
+# up and fails if there is one.
 set -uo pipefail
 root=${VELTA_SOURCE_DIR:-$(cd "$(dirname "$0")/.." && pwd)}
 layers=(control info exec ops sort view filelist fs menus console settings platform)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
-rank[platform]=${rank[settings]}  # side by side
 
 bad=0
 for from in "${layers[@]}"; do

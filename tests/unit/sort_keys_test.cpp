@@ -1,5 +1,5 @@
-// Every comparator must be a strict order over every pair and triple of a varied list, in both
-// directions: the quicksort relies on it, ".." and unlisted entries included.
+// Every key must order a varied list strictly, over every pair and triple, in both directions: the
+// quicksort relies on it, ".." and unlisted entries included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +8,12 @@
 #include "sort/sort_keys.h"
 #include "sort/sort_list.h"
 #include "sort_fixture.h"
+#include "sort_reference.h"
 
 namespace {
+
+using sort_reference::Compare;
+using sort_reference::CompareTail;
 
 class SortKeysTest : public SortListFixture {
 protected:
@@ -55,20 +59,21 @@ TEST_F(SortKeysTest, EveryComparatorIsAStrictOrderInBothDirections) {
     std::shuffle(pos.begin(), pos.end(), std::mt19937(7));
     for (uint32_t i = 0; i < n; ++i) fileList.orderPos[i] = pos[i];
 
-    for (const SortKeyInfo& key : kSortKeyTable) {
+    for (int k = 0; k < kSortKeyCount; ++k) {
+        const SortKey key = static_cast<SortKey>(k);
         for (int dir : {1, -1}) {
             sortState.sortDirection = dir;
-            SCOPED_TRACE(std::string(key.name) + (dir > 0 ? " A" : " D"));
+            SCOPED_TRACE(std::string(KeyInfo(key).name) + (dir > 0 ? " A" : " D"));
             for (uint32_t a = 0; a < n; ++a) {
-                ASSERT_EQ(key.compare(a, a), 0) << a;
+                ASSERT_EQ(Compare(key, a, a), 0) << a;
                 for (uint32_t b = 0; b < n; ++b) {
                     if (a == b) continue;
-                    int ab = key.compare(a, b), ba = key.compare(b, a);
+                    int ab = Compare(key, a, b), ba = Compare(key, b, a);
                     ASSERT_NE(ab, 0) << a << " " << b;
                     ASSERT_EQ(Sign(ab), -Sign(ba)) << a << " " << b;
                     if (ab >= 0) continue;
                     for (uint32_t c = 0; c < n; ++c)
-                        if (key.compare(b, c) < 0) ASSERT_LT(key.compare(a, c), 0) << a << " " << b << " " << c;
+                        if (Compare(key, b, c) < 0) ASSERT_LT(Compare(key, a, c), 0) << a << " " << b << " " << c;
                 }
             }
         }
@@ -84,9 +89,9 @@ TEST_F(SortKeysTest, TailPutsUnlistedLastInBothDirectionsAndBreaksTiesByPosition
     fileList.orderPos[other] = 1;
     for (int dir : {1, -1}) {
         sortState.sortDirection = dir;
-        EXPECT_LT(CompareFullname(listed, unlisted), 0);
-        EXPECT_GT(CompareFullname(unlisted, listed), 0);
-        EXPECT_LT(CompareSize(other, listed), 0);  // equal sizes: the earlier position first
+        EXPECT_LT(Compare(SortKey::Fullname, listed, unlisted), 0);
+        EXPECT_GT(Compare(SortKey::Fullname, unlisted, listed), 0);
+        EXPECT_LT(Compare(SortKey::Size, other, listed), 0);  // equal sizes: the earlier position first
     }
     EXPECT_EQ(CompareTail(5, listed, other), 5);
     EXPECT_EQ(CompareTail(-5, unlisted, other), 1);

@@ -8,6 +8,7 @@
 #include "sort/sort_keys.h"
 #include "sort/sort_list.h"
 #include "sort_fixture.h"
+#include "sort_reference.h"
 
 namespace {
 
@@ -172,16 +173,18 @@ TEST_F(SortListTest, PrecomputedKeysAgreeWithTheComparators) {
     const uint32_t n = static_cast<uint32_t>(fileList.orderCount);
     std::vector<uint32_t> start = Order();
     std::shuffle(start.begin(), start.end(), rng);
-    for (const SortKeyInfo& key : kSortKeyTable) {
+    for (int k = 0; k < kSortKeyCount; ++k) {
+        const SortKey key = static_cast<SortKey>(k);
         for (int dir : {1, -1}) {
-            SCOPED_TRACE(std::string(key.name) + (dir > 0 ? " A" : " D"));
+            SCOPED_TRACE(std::string(KeyInfo(key).name) + (dir > 0 ? " A" : " D"));
             sortState.sortDirection = dir;
             std::vector<uint32_t> fast = start, slow = start;
-            SortList(fast.data(), n, static_cast<SortKey>(&key - kSortKeyTable.data()), true, false);
-            SortListWith(slow.data(), n, key.compare, key.name, true, false);
+            SortList(fast.data(), n, key, true, false);
+            sort_reference::Sort(slow.data(), n, key);
             ASSERT_EQ(fast, slow);
             // And it is sorted by the comparator.
-            for (uint32_t p = 0; p + 1 < n; ++p) ASSERT_LT(key.compare(slow[p], slow[p + 1]), 0) << p;
+            for (uint32_t p = 0; p + 1 < n; ++p)
+                ASSERT_LT(sort_reference::Compare(key, slow[p], slow[p + 1]), 0) << p;
         }
     }
 }
@@ -194,8 +197,7 @@ TEST_F(SortListTest, LargeSortedAndReversedInputsStayFast) {
     SortByKey(SortKey::Fullname, -1);
     SortByKey(SortKey::Unsort, 1);
     sortState.sortDirection = 1;
-    SortListWith(fileList.order.data(), static_cast<uint32_t>(fileList.orderCount), CompareUnsort, "Unsort", false,
-                 false);
+    sort_reference::Sort(fileList.order.data(), static_cast<uint32_t>(fileList.orderCount), SortKey::Unsort);
     EXPECT_EQ(Name(static_cast<int>(fileList.order[0])), std::string("f1000000"));
     EXPECT_EQ(Name(static_cast<int>(fileList.order[199999])), std::string("f1199999"));
 }

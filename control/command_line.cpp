@@ -5,7 +5,6 @@
 #include "control/control_state.h"
 #include "control/host_path_argument.h"
 #include "control/startup_pending.h"
-#include "platform/ascii.h"
 #include "platform/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
@@ -65,7 +64,8 @@ constexpr std::string_view kUserProf = "/USERPROF=";
 
 std::string Upper(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = AsciiUpper(c);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return out;
 }
 
@@ -73,10 +73,11 @@ bool BeginsWithUserProf(std::string_view arg) {
     return arg.size() >= kUserProf.size() && Upper(arg.substr(0, kUserProf.size())) == kUserProf;
 }
 
-std::string Line(const char* format, const std::string& arg) {
-    char buf[kProfilePathMax + 200];
-    std::snprintf(buf, sizeof buf, format, arg.c_str());
-    return buf;
+// One message line with the argument in place of its %s, whole however long the argument is.
+std::string Line(std::string_view format, const std::string& arg) {
+    std::string line(format);
+    if (const size_t at = line.find("%s"); at != std::string::npos) line.replace(at, 2, arg);
+    return line;
 }
 
 }  // namespace

@@ -8,10 +8,29 @@
 
 namespace {
 
-bool Fail(std::string* reason, const char* format, long long a = 0, long long b = 0) {
+// A reason's format: at most two conversions, each %lld or %llx, for the two numbers Fail passes.
+// Checked while compiling.
+struct NumberFormat {
+    consteval NumberFormat(const char* format) : text(format) {  // NOLINT: formats are written as literals
+        int conversions = 0;
+        for (const char* p = format; *p; ++p) {
+            if (*p != '%') continue;
+            if (p[1] == '%') {
+                ++p;
+                continue;
+            }
+            if (p[1] != 'l' || p[2] != 'l' || (p[3] != 'd' && p[3] != 'x') || ++conversions > 2)
+                throw "a list-check reason takes up to two %lld or %llx";
+            p += 3;
+        }
+    }
+    const char* text;
+};
+
+bool Fail(std::string* reason, NumberFormat format, long long a = 0, long long b = 0) {
     if (reason) {
         char text[160];
-        std::snprintf(text, sizeof text, format, a, b);
+        std::snprintf(text, sizeof text, format.text, a, b);
         *reason = text;
     }
     return false;

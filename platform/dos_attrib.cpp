@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/dos_internal.h"
 
@@ -190,8 +191,11 @@ bool ReadStoredAttribAt(int dirfd, const char* name, const char* hostPath, uint3
         constexpr long kGetxattrat = 464;
         long n = syscall(kGetxattrat, dirfd, name, 0, kDosAttribName, &args, sizeof args);
         if (n >= 0) return n > 0 && ParseDosAttrib(std::string_view(buf, static_cast<size_t>(n)), stored);
-        if (errno != ENOSYS) return false;
-        noGetxattrat = true;
+        const int err = errno;
+        if (err == ENODATA || err == ENOTSUP || err == EOPNOTSUPP) return false;  // the file has none
+        // An older kernel, or a sandbox that refuses calls it does not know: the path-based call
+        // answers from now on. Any other failure is left to the path-based call to judge too.
+        if (err == ENOSYS || err == EPERM) noGetxattrat = true;
     }
     return ReadStoredAttrib(hostPath, stored);
 }
@@ -221,13 +225,20 @@ int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus
 }
 
 uint32_t EaListSize(const char* hostPath) {
-    char names[4096];
-    ssize_t n = listxattr(hostPath, names, sizeof names);
+    // Most files have few attribute names; a longer list is read again into a buffer of its size
+    // (it may grow in between, hence the loop) rather than counted as no EAs.
+    std::vector<char> names(4096);
+    ssize_t n;
+    while ((n = listxattr(hostPath, names.data(), names.size())) < 0 && errno == ERANGE) {
+        const ssize_t need = listxattr(hostPath, nullptr, 0);
+        if (need < 0) return 4;
+        names.resize(static_cast<size_t>(need) + 256);
+    }
     if (n <= 0) return 4;
     uint64_t total = 4;
     uint64_t lastPad = 0;
     for (ssize_t i = 0; i < n;) {
-        std::string_view name(names + i);
+        std::string_view name(names.data() + i);
         i += static_cast<ssize_t>(name.size()) + 1;
         if (name.substr(0, 5) != "user." || name == kDosAttribName) continue;
         ssize_t v = getxattr(hostPath, std::string(name).c_str(), nullptr, 0);

@@ -49,9 +49,9 @@ void ExitProgram(int status, const std::string& stderrText) {
     std::exit(status);
 }
 
-void FatalError(const char* format, int rc) {
+void FatalError(RcFormat format, int rc) {
     exitState.fatalExit = true;
     char text[512];
-    std::snprintf(text, sizeof text, format, rc);
+    std::snprintf(text, sizeof text, format.text, rc);
     ExitProgram(rc, text);
 }

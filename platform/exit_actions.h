@@ -2,7 +2,9 @@
 // Exit actions and the fatal stop shared by every subsystem.
 //
 // Exit actions run in reverse order of registration, exactly once, on every way out: a normal end
-// (RunExitActions then std::exit), a fatal service error (FatalError) and a terminating signal.
+// (RunExitActions then std::exit), a fatal service error (FatalError) and a terminating signal. The
+// stop sits at the bottom of the stack so that any layer can stop the program; the layers above hook
+// their clean-up in as exit actions (the terminal given back, the screen restored).
 #include <string>
 
 using ExitAction = void (*)();
@@ -19,9 +21,24 @@ void RunExitActions();
 // Tests: forget every action and the fatal flag.
 void ResetExitActions();
 
-// Writes message (a printf format with one %d for rc) to standard error after the exit actions have
-// given the terminal back, sets fatalExit and ends the program with rc as exit status.
-[[noreturn]] void FatalError(const char* format, int rc);
+// The message of a fatal stop: a printf format with at most one conversion, %d, for the return
+// code. Checked while compiling, so a format that would read an argument it is not given cannot
+// be written.
+struct RcFormat {
+    consteval RcFormat(const char* format) : text(format) {  // NOLINT: formats are written as literals
+        int conversions = 0;
+        for (const char* p = format; *p; ++p) {
+            if (*p != '%') continue;
+            if (*++p == '%') continue;
+            if (*p != 'd' || ++conversions > 1) throw "a fatal-error format takes one %d and nothing else";
+        }
+    }
+    const char* text;
+};
+
+// Writes message (with rc in place of its %d) to standard error after the exit actions have given
+// the terminal back, sets fatalExit and ends the program with rc as exit status.
+[[noreturn]] void FatalError(RcFormat format, int rc);
 // Ends the program after the exit actions with the given status and an optional message for stderr.
 [[noreturn]] void ExitProgram(int status, const std::string& stderrText = {});
 

@@ -26,6 +26,7 @@ struct Case {
 TEST(CommandLine, TableOfCommandLines) {
     const std::string profileMsg =
         "to /PROFILE you must specify a profile name, and an VELTA tempfile name!!\n";
+    const std::string longOption = "/" + std::string(5000, 'X');
     const Case cases[] = {
         {{}, 0, CommandLineAction::Run, "", 0, nullptr, ""},
         {{}, 1, CommandLineAction::Run, "", 1, nullptr, ""},
@@ -53,6 +54,8 @@ TEST(CommandLine, TableOfCommandLines) {
         {{"/q", "c:", "/zz"}, 0, CommandLineAction::UsageError, "", 0, nullptr,
          "Invalid option /Q\nInvalid option /ZZ\n"},
         {{"/userprof"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /USERPROF\n"},
+        // However long, the option is told whole and its line ends.
+        {{longOption}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option " + longOption + "\n"},
         {{"/PROFILE"}, 0, CommandLineAction::UsageError, "", 0, nullptr, profileMsg},
         {{"/profile", "a.pro"}, 0, CommandLineAction::UsageError, "", 0, nullptr, profileMsg},
         {{"/profile", "a", "b", "c"}, 0, CommandLineAction::UsageError, "", 0, nullptr, profileMsg},

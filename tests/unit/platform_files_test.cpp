@@ -1,5 +1,6 @@
 // Host file services against a temporary folder mapped as drives.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -124,6 +125,42 @@ TEST_F(TempDrives, SearchRecordCarriesSizeDatesAndPlainNames) {
     EXPECT_EQ(b.cbList, 4u + 8 + 9 + 1 + 11);
     DosFindClose(h);
     EXPECT_EQ(DosFindClose(h), ERROR_INVALID_HANDLE);
+}
+
+// A file with more attribute names than the first read of the list holds still counts every EA.
+TEST_F(TempDrives, EaSizeCountsEveryNameOfALongList) {
+    // ext4 keeps all of a file's attributes in one block, too small for this list; a tmpfs holds it.
+    const std::string dir = P("c").string();
+    std::filesystem::create_directories(dir);
+    if (std::system(("mount -t tmpfs -o size=1m tmpfs '" + dir + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    // The host layer's current directories and open handles let go of the mount before it goes.
+    struct Unmount {
+        std::string dir;
+        ~Unmount() {
+            HostResetForTests();
+            std::error_code ec;
+            fs::current_path(fs::temp_directory_path(), ec);
+            [[maybe_unused]] int rc = std::system(("umount '" + dir + "'").c_str());
+        }
+    } unmount{dir};
+    Map("C=c");
+    Write("c/f", "");
+    constexpr int kCount = 40;  // 40 names of 120 characters: over 5000 bytes with their prefixes
+    for (int i = 0; i < kCount; ++i) {
+        char name[128];
+        std::snprintf(name, sizeof name, "N%03d%0116d", i, 0);
+        const int rc = DosSetEA("C:\\f", name, "v");
+        if (rc == ERROR_EAS_NOT_SUPPORTED) GTEST_SKIP() << "this tmpfs keeps no user attributes";
+        ASSERT_EQ(rc, 0) << i;
+    }
+    // Each EA: 8 bytes, the name and its terminator, the value, padded to 4 bytes but the last.
+    const uint32_t expected = 4 + kCount * 132 - 2;
+    FileFindBuf4 b;
+    HDIR h = HDIR_CREATE;
+    ASSERT_EQ(DosFindFirst("C:\\f", h, 0x37, b), 0);
+    DosFindClose(h);
+    EXPECT_EQ(b.cbList, expected);
 }
 
 TEST_F(TempDrives, OddHostNamesLinksAndSpecialFilesDoNotBreakSearches) {

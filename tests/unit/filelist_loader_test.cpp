@@ -103,6 +103,9 @@ TEST(ExpandSpecCombinations, Table) {
         {"CD:\\*.BAK", {"C:\\*.BAK", "D:\\*.BAK"}},
         {"C:\\SRC\\A,B.C", {"C:\\SRC\\A.C", "C:\\SRC\\B.C"}},
         {"C:\\SRC,C:\\INC\\*.H", {"C:\\SRC\\*.H", "C:\\INC\\*.H"}},
+        // ",\*.?" at the end: "*.?" is one more directory of the list, not a name part for all of them.
+        {"C:\\SRC,\\*.?", {"C:\\SRC\\", "\\*.?\\"}},
+        {"C:\\SRC\\*.?", {"C:\\SRC\\*.?"}},
         {"C:\\X\\*.C.H", {"C:\\X\\*.C", "C:\\X\\*.H"}},
         {"C:\\X\\MY.DIR.NAME", {"C:\\X\\MY.DIR.NAME\\*"}},
         {"C:\\X\\NOT.A.DIR", {"C:\\X\\NOT.A", "C:\\X\\NOT.DIR"}},

@@ -73,6 +73,9 @@ TEST(TerminalBackend, HighlightMoveSendsOnlyTheChangedCells) {
     unsigned long long first = 0, move = 0, idle = 0;
     ASSERT_EQ(std::sscanf(r.report.c_str(), "%llu %llu %llu", &first, &move, &idle), 3) << r.report;
     EXPECT_GT(first, 25u * 80u);         // the first present sends the whole screen
+    // Only colours changed, but every non-blank cell of both lines (over 50 each) must go out again in
+    // its new colour: an update that sent nothing, or missed colour-only changes, stays below this.
+    EXPECT_GT(move, 2u * 50u);
     EXPECT_LT(move, 2u * 80u + 120u);    // the move sends the two lines and little else
     EXPECT_EQ(idle, 0u);                 // nothing changed: nothing sent
 }

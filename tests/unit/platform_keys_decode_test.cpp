@@ -143,6 +143,8 @@ TEST(KeyDecode, SequencesOfRealTerminals) {
         {"\x1b[97;66u", 0x1E61}, {"\x1b[49:33;2u", 0x0221}, {"\x1b[97;;65u", 0x1E41},
         {"\x1b[57414u", 0xE00D}, {"\x1b[57414;5u", 0xE00A}, {"\x1b[57410u", 0xE02F}, {"\x1b[57419u", 0x4800},
         {"\x1b[57409u", 0x532E}, {"\x1b[1;1:2A", 0x48E0}, {"\x1b[1;3:1P", 0x6800},
+        // a Meta key acts as Alt
+        {"\x1b[97;33u", 0x1E00}, {"\x1b[1;33A", 0x9800}, {"\x1b[1;33P", 0x6800},
         // xterm modifyOtherKeys
         {"\x1b[27;5;13~", 0x1C0A}, {"\x1b[27;5;109~", 0x320D}, {"\x1b[27;2;9~", 0x0F00},
     };

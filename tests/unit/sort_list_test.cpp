@@ -49,6 +49,10 @@ TEST_F(SortListTest, NameKeysOnTheirEdgeCases) {
          {"a_very_long_common_prefix_2", "a_very_long_common_prefix_10", "A_VERY_LONG_COMMON_PREFIX_1"},
          SortKey::Fullname, 1,
          {"A_VERY_LONG_COMMON_PREFIX_1", "a_very_long_common_prefix_10", "a_very_long_common_prefix_2"}},
+        {"long names beyond the precomputed prefix, descending",
+         {"a_very_long_common_prefix_2", "A_VERY_LONG_COMMON_PREFIX_1", "a_very_long_common_prefix_10"},
+         SortKey::Fullname, -1,
+         {"a_very_long_common_prefix_2", "a_very_long_common_prefix_10", "A_VERY_LONG_COMMON_PREFIX_1"}},
         {"Unsort keeps load order", {"c", "a", "b"}, SortKey::Unsort, 1, {"c", "a", "b"}},
         {"Unsort descending reverses it", {"c", "a", "b"}, SortKey::Unsort, -1, {"b", "a", "c"}},
     };

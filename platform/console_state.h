@@ -4,6 +4,7 @@
 // only keeps it.
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -28,6 +29,9 @@ struct ConsoleState {
     int lastBeepFrequency = 0;
     int flushes = 0;
     uint64_t bytesWritten = 0;
+    // A child program has the terminal (or is about to): the grid is not presented.
+    bool withUser = false;
+    std::string userScreen;  // headless: what was written on the user's screen
 };
 extern ConsoleState consoleState;
 

@@ -24,4 +24,11 @@ int SetRawMode();
 int RestoreModes();
 void Beep(int frequency, int milliseconds);
 
+// terminal_child.cpp: the hand-over to a child program (see platform/child.h).
+void HandToUser();
+void UserModesAgain();
+void TakeBack();
+void WriteUserScreen(std::string_view text);
+int UserKey();
+
 }  // namespace host::terminal

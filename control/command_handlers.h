@@ -12,6 +12,13 @@ int SrotateCommand(std::string_view argument);
 int RefreshCommand(std::string_view argument);
 int ProfileCommand(std::string_view argument);
 int SelectCommand(std::string_view argument);
+// COMMAND: the text (asked for when empty) run for the current or the marked files, then the wait.
+int CommandCommand(std::string_view argument);
+// SHELL: the user's shell; "/Q" skips the notice before it, "/L" shows it even with QUICKDOS "Y".
+int ShellCommand(std::string_view argument);
+// Plugs the command runner into the layers below: the selection mode of "+" and "*" runs and the
+// format of the critical-error menu.
+void InstallCommandRunner();
 
 // MARK: one item word of the MARK menu ("MARK ARCH", "MARK GET") runs that action once; an empty
 // argument opens the menu, which with MENUTOSTAY "Y" comes back after each action until Quit or Esc.

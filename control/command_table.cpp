@@ -11,8 +11,8 @@ namespace {
 constexpr std::array<CommandEntry, kCommandCount> kBuiltInTable{{
     {"INFO", CommandNotAvailable},
     {"LISTS", CommandNotAvailable},
-    {"COMMAND", CommandNotAvailable},
-    {"SHELL", CommandNotAvailable},
+    {"COMMAND", CommandCommand},
+    {"SHELL", ShellCommand},
     {"MARK", MarkCommand},
     {"SORT", SortCommand},
     {"DROTATE", DrotateCommand},

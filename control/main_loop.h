@@ -22,10 +22,6 @@ extern MainLoopState mainLoopState;
 
 // What later subsystems plug in; each may stay null, and then its call point does nothing.
 struct MainLoopHooks {
-    // Runs one "~"-separated piece of an Alt-letter macro (a leading "+" or "*" picks its variant).
-    void (*runMacroPiece)(std::string_view piece) = nullptr;
-    // After a macro ran: "Press any key to continue..." and the screen taken back.
-    void (*waitAndRetake)() = nullptr;
     // Called once each key of the main loop is fully handled and drawn (tests watch the state here).
     void (*afterKey)() = nullptr;
 };

@@ -2,8 +2,9 @@
 #include <string_view>
 
 #include "console/keyboard.h"
-#include "console/screen.h"
 #include "control/main_loop.h"
+#include "exec/marked_runs.h"
+#include "exec/run_child.h"
 #include "settings/settings_block.h"
 
 int RunAltMacro(KeyCode key) {
@@ -11,19 +12,19 @@ int RunAltMacro(KeyCode key) {
     const int letter = AltLetter(key);
     if (letter < 0) return 0;
     std::string_view text = Macro(letter);
-    if (text.empty()) {  // the slot starts with a zero byte: no macro for this letter
+    // A slot that starts with a zero byte or holds only blanks (the built-in slots) defines no
+    // macro: run, it would execute the current file itself.
+    if (text.find_first_not_of(' ') == std::string_view::npos) {
         Beep(1);
         return 1;
     }
-    // Until the command runner is plugged in, a defined macro has nothing to run it.
-    if (!mainLoopHooks.runMacroPiece) return 1;
-    ClearUserScreen();
+    HandConsoleToUser();
     for (;;) {
         const size_t tilde = text.find('~');
-        mainLoopHooks.runMacroPiece(text.substr(0, tilde));
+        RunCommandText(text.substr(0, tilde), 0);
         if (tilde == std::string_view::npos) break;
         text.remove_prefix(tilde + 1);
     }
-    if (mainLoopHooks.waitAndRetake) mainLoopHooks.waitAndRetake();
+    WaitAndRetake();
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "control/control_state.h"
 #include "control/main_loop.h"
 #include "control/startup_screen.h"
+#include "exec/exec_state.h"
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
@@ -35,6 +36,8 @@ void ResetProgramState() {
     ResetMainLoopState();
     ResetCommandState();
     allocateTailCache = nullptr;
+
+    ResetExecState();
 
     ResetSortState();
     ResetThermometerState();

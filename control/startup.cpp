@@ -7,6 +7,7 @@
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "console/screen.h"
+#include "control/command_handlers.h"
 #include "control/command_line.h"
 #include "control/control_state.h"
 #include "control/country_info.h"
@@ -15,6 +16,7 @@
 #include "control/profile_choice.h"
 #include "control/startup_pending.h"
 #include "control/startup_screen.h"
+#include "exec/child_environment.h"
 #include "filelist/file_list.h"
 #include "filelist/loader.h"
 #include "filelist/show_switches.h"
@@ -94,7 +96,7 @@ int StartUp(int argc, char** argv) {
 
     controlState.subtreeFlag = OptionIs(Opt::STARTUP, 'T') ? 1 : 0;
     ReadCountryInfo();
-    PrepareChildPrompt();
+    PrepareChildEnvironment();
 
     // Hard profiling ends the program here, before the screen is taken.
     std::string listSpec;
@@ -103,6 +105,7 @@ int StartUp(int argc, char** argv) {
     allocateTailCache = ResizeTailCache;
     StartScreen();
     InstallScreenCritError();
+    InstallCommandRunner();
     InstallViewHooks();
     InstallSortDisplay();
     ShowStartBanner();

@@ -10,6 +10,3 @@ int RunHardProfiling(const std::string& profile, const std::string& target) {
     std::printf("Hard profiling is not available in this build\n");
     return -1;
 }
-
-// PENDING(shell): the DOSMARK prompt prefix.
-void PrepareChildPrompt() {}

@@ -7,5 +7,3 @@
 void ReadStartProfile(const std::string& path);
 // "/PROFILE" profile target: writes the settings block into the target. Answers the exit status.
 int RunHardProfiling(const std::string& profile, const std::string& target);
-// Puts the DOSMARK text in front of the prompt of later child shells.
-void PrepareChildPrompt();

@@ -1,9 +1,11 @@
 // The main loop's other keys: Enter by ENTERSCROLL, function keys, Alt-letter macros, the coast
 // flush, the mark mode, window edges and a terminal resize.
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "control/command_table.h"
+#include "platform/child.h"
 #include "mainloop_fixture.h"
 
 namespace {
@@ -19,8 +21,6 @@ int RecordLists(std::string_view a) {
     ran.push_back("LISTS " + std::string(a));
     return 0;
 }
-void RecordPiece(std::string_view piece) { ran.push_back("piece " + std::string(piece)); }
-void RecordWait() { ran.push_back("wait"); }
 
 class MainLoopKeys : public MainLoopScreen {
 protected:
@@ -89,26 +89,23 @@ TEST_F(MainLoopKeys, FunctionKeysRunTheirBindings) {
 TEST_F(MainLoopKeys, AltMacros) {
     beforeStart = [] {
         Settings().macros[0][0] = '\0';  // Alt-A: no macro
-        std::snprintf(Settings().macros[1], 64, "ECHO ONE~+ECHO TWO");
+        std::snprintf(Settings().macros[1], 64, "/Oecho ONE>>MACRO.LOG~/Oecho TWO>>MACRO.LOG");
     };
     const int before = host::HeadlessBeeps();
     Go({Press(0x1E00)});
     EXPECT_EQ(host::HeadlessBeeps(), before + 1) << "an empty slot beeps";
     EXPECT_EQ(host::HeadlessLastBeepFrequency(), 150);
 
-    // A defined macro without the command runner plugged in runs nothing.
+    // The pieces run one after the other in the current folder; one wait follows them all, and it
+    // takes the next key.
     Go({Press(0x3000), kDown});
-    EXPECT_TRUE(ran.empty());
-    EXPECT_EQ(windowState.current, 1);
-
-    auto macros = beforeStart;
-    beforeStart = [macros] {
-        macros();
-        mainLoopHooks.runMacroPiece = RecordPiece;
-        mainLoopHooks.waitAndRetake = RecordWait;
-    };
-    Go({Press(0x3000)});
-    EXPECT_EQ(ran, (std::vector<std::string>{"piece ECHO ONE", "piece +ECHO TWO", "wait"}));
+    std::ifstream log(root / "data" / "MACRO.LOG");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "ONE\nTWO\n");
+    EXPECT_EQ(windowState.current, 0);
+    const std::string user = host::HeadlessUserScreenText();
+    EXPECT_NE(user.find("echo ONE>>MACRO.LOG"), std::string::npos) << user;
+    EXPECT_NE(user.find("Press any key to continue..."), std::string::npos) << user;
+    EXPECT_FALSE(host::ConsoleWithUser());
 }
 
 TEST_F(MainLoopKeys, CoastFlushFollowsCntlCoast) {

@@ -1,0 +1,52 @@
+#include "exec/child_environment.h"
+
+#include "platform/child.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/program_dir.h"
+#include "settings/settings_block.h"
+
+namespace {
+
+constexpr size_t kPromptEntryMax = 155;  // "PROMPT=" and the value
+
+}  // namespace
+
+std::string ChildPromptValue(const std::string& dosMark, const char* userPrompt) {
+    std::string value = host::Cp437ToUtf8(dosMark);
+    value += userPrompt ? userPrompt : "$p$g";
+    const size_t room = kPromptEntryMax - std::string("PROMPT=").size();
+    if (value.size() > room) {
+        size_t cut = room;
+        // Never half a character.
+        while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+        value.resize(cut);
+    }
+    return value;
+}
+
+std::string HelperFolder() {
+    const std::string dir = host::ProgramDirectory();
+    if (dir.empty()) return {};
+    return dir + kHelperFolderName;
+}
+
+void PrepareChildEnvironment() {
+    std::string user;
+    const bool haveUser = host::GetEnvironment("PROMPT", user);
+    host::SetEnvironment("PROMPT", ChildPromptValue(std::string(StringOption(StrOpt::DOSMARK)),
+                                                    haveUser ? user.c_str() : nullptr));
+    const std::string helpers = HelperFolder();
+    if (helpers.empty() || !host::HostFolderExists(helpers)) return;
+    std::string path;
+    if (!host::GetEnvironment("PATH", path)) path = "/usr/local/bin:/usr/bin:/bin";
+    if (path == helpers || path.compare(0, helpers.size() + 1, helpers + ":") == 0) return;
+    host::SetEnvironment("PATH", helpers + ":" + path);
+}
+
+std::string ShellProgram() {
+    std::string shell;
+    if (host::GetEnvironment("OS2_SHELL", shell) && !shell.empty()) return shell;
+    if (host::GetEnvironment("SHELL", shell) && !shell.empty()) return shell;
+    return "/bin/sh";
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What every child program inherits: the prompt marker that shows a shell runs under the program,
+// and the helper folder first on PATH, so the commands of the default key bindings (XVU, X, START,
+// VIEW) work on a fresh machine.
+#include <string>
+
+// The name of the helper folder beside the program.
+inline constexpr const char* kHelperFolderName = "velta-helpers";
+
+// PROMPT = the DOSMARK text and the user's PROMPT ("$p$g" when unset), at most 155 characters with
+// its name; PATH = the helper folder (when it is there) and the user's PATH.
+void PrepareChildEnvironment();
+// The PROMPT value for a DOSMARK text (code page 437) and the user's prompt (null: not set).
+std::string ChildPromptValue(const std::string& dosMark, const char* userPrompt);
+// The host folder of the helpers beside the running program ("" when it cannot be told).
+std::string HelperFolder();
+// The shell of the SHELL command: OS2_SHELL, else SHELL, else /bin/sh.
+std::string ShellProgram();

@@ -1,0 +1,150 @@
+// COMMAND, SHELL, Enter on a file and the command-line bindings, run for real on the headless
+// screen: children are real commands in the data folder, and the user's screen is a transcript.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "exec/child_environment.h"
+#include "filelist/marks_safe.h"
+#include "platform/child.h"
+#include "mainloop_fixture.h"
+
+namespace {
+
+using namespace mainloop_test;
+
+constexpr KeyCode kF7 = 0x4100, kF10 = 0x4400, kShiftF2 = 0x5500, kShiftF3 = 0x5600;
+
+class ExecCommands : public MainLoopScreen {
+protected:
+    void SetUp() override {
+        MainLoopScreen::SetUp();
+        MakeFile("A.TXT", 3);
+        MakeFile("B.TXT", 5);
+        MakeFile("C.TXT", 7);
+        unsetenv("OS2_SHELL");
+    }
+    void TearDown() override {
+        unsetenv("OS2_SHELL");
+        MainLoopScreen::TearDown();
+    }
+    // Sorted by name: 0 "..", 1 A.TXT, 2 B.TXT, 3 C.TXT.
+    RunEnd Go(std::vector<Press> keys) { return Run(keys, 25, 80, {"/SFA"}); }
+    std::string DataFile(const std::string& name) {
+        std::ifstream in(root / "data" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Exists(const std::string& name) { return std::filesystem::exists(root / "data" / name); }
+    static void Bind(int slot, const char* command) { std::snprintf(Settings().keyCommands[slot], 64, "%s", command); }
+};
+
+TEST_F(ExecCommands, CommandAsksForItsTextRunsItWaitsAndRedraws) {
+    std::vector<Press> keys = {kF7};
+    for (const Press& k : TypedText("echo ran>>LOG.TXT /O")) keys.push_back(k);
+    keys.push_back(kEnter);
+    keys.push_back(kDown);  // taken by "Press any key to continue..."
+    Go(keys);
+    EXPECT_EQ(DataFile("LOG.TXT"), "ran\n");
+    EXPECT_EQ(windowState.current, 0) << "the key after the command only ended the wait";
+    const std::string user = host::HeadlessUserScreenText();
+    EXPECT_EQ(user, "\necho ran>>LOG.TXT \n\nPress any key to continue...\n");
+    EXPECT_FALSE(host::ConsoleWithUser());
+    EXPECT_TRUE(ScreenHas("Copy")) << "the menu bar is drawn again";
+    EXPECT_TRUE(ScreenHas(".TXT"));
+
+    // Esc at the question runs nothing and waits for nothing.
+    Go({kF7, kEsc, kDown});
+    EXPECT_EQ(host::HeadlessUserScreenText(), "");
+    EXPECT_EQ(windowState.current, 1);
+}
+
+TEST_F(ExecCommands, PlusRunsOncePerMarkedFileAndSafeMarksThem) {
+    beforeStart = [] { Bind(11, "COMMAND +cp / /D/P/N.bak"); };
+    // Mark A and C, confirm the marks in the selection mode, then a key for the wait.
+    Go({kDown, kSpace, kDown, kDown, kSpace, Press(kShiftF2), kEnter, kEsc});
+    EXPECT_EQ(DataFile("A.bak"), "xxx");
+    EXPECT_EQ(DataFile("C.bak"), "xxxxxxx");
+    EXPECT_FALSE(Exists("B.bak"));
+    EXPECT_EQ(MarkAt(1), SafeMarkChar());
+    EXPECT_EQ(MarkAt(3), SafeMarkChar());
+    EXPECT_EQ(fileList.markedFiles, 0);
+    EXPECT_NE(host::HeadlessUserScreenText().find("Executing command on marked files..."), std::string::npos);
+    EXPECT_TRUE(StateOk());
+}
+
+TEST_F(ExecCommands, StarRunsOnceWithAllMarkedFiles) {
+    beforeStart = [] { Bind(11, "COMMAND *ls>LS.OUT"); };
+    Go({kDown, kSpace, kDown, kSpace, Press(kShiftF2), kEnter, kEsc});
+    const std::string listed = DataFile("LS.OUT");
+    EXPECT_EQ(listed, (root / "data" / "A.TXT").string() + "\n" + (root / "data" / "B.TXT").string() + "\n");
+}
+
+TEST_F(ExecCommands, AFileTheCommandDeletesShowsTheErasedMark) {
+    beforeStart = [] { Bind(12, "COMMAND /Q rm /"); };
+    const uint64_t before = 15;
+    Go({kDown, kDown, kSpace, Press(kShiftF3)});
+    EXPECT_FALSE(Exists("B.TXT"));
+    EXPECT_EQ(MarkAt(2), '*');
+    EXPECT_EQ(fileList.markedFiles, 0);
+    EXPECT_EQ(fileList.totalBytes, before - 5);
+    EXPECT_EQ(host::HeadlessUserScreenText(), "\n") << "quiet: no echo and no wait";
+    EXPECT_NE(Row(7).find('*'), std::string::npos) << Row(7);
+    EXPECT_TRUE(StateOk());
+}
+
+TEST_F(ExecCommands, EnterOnAFileRunsTheEnterCommandQuietly) {
+    SetOption(Opt::ENTERSCROLL, 'F');
+    beforeStart = [] { std::snprintf(Settings().stringOptions[3], 32, "echo>>ENTER.LOG"); };
+    Go({kDown, kDown, kEnter, kDown});
+    EXPECT_EQ(DataFile("ENTER.LOG"), (root / "data" / "B.TXT").string() + "\n");
+    EXPECT_EQ(windowState.current, 3) << "no wait after a quiet command";
+}
+
+TEST_F(ExecCommands, ShellShowsItsNoticeAndEscGoesBack) {
+    setenv("OS2_SHELL", "echo shell>>SHELL.LOG", 1);
+    Go({kF10});
+    EXPECT_EQ(Text(1, 28, 28), "Press any key to enter OS/2.");
+    EXPECT_EQ(Text(2, 15, 47), "Type EXIT any time you want to reenter Quillet.");
+    Go({kF10, kEsc});
+    EXPECT_FALSE(Exists("SHELL.LOG"));
+    Go({kF10, kSpace, kDown});
+    EXPECT_EQ(DataFile("SHELL.LOG"), "shell\n");
+    EXPECT_EQ(windowState.current, 1) << "no wait follows the shell";
+    EXPECT_FALSE(host::ConsoleWithUser());
+
+    // QUICKDOS goes straight to the shell, unless the argument is /L.
+    SetOption(Opt::QUICKDOS, 'Y');
+    Go({kF10, kDown});
+    EXPECT_EQ(DataFile("SHELL.LOG"), "shell\nshell\n");
+    beforeStart = [] { Bind(9, "SHELL /l"); };
+    Go({kF10, kEsc});
+    EXPECT_EQ(DataFile("SHELL.LOG"), "shell\nshell\n");
+}
+
+TEST_F(ExecCommands, ShellIsOs2ShellElseShellElseBinSh) {
+    setenv("OS2_SHELL", "/x/os2", 1);
+    EXPECT_EQ(ShellProgram(), "/x/os2");
+    unsetenv("OS2_SHELL");
+    const char* shell = std::getenv("SHELL");
+    const std::string saved = shell ? shell : "";
+    setenv("SHELL", "/x/user", 1);
+    EXPECT_EQ(ShellProgram(), "/x/user");
+    unsetenv("SHELL");
+    EXPECT_EQ(ShellProgram(), "/bin/sh");
+    if (shell) setenv("SHELL", saved.c_str(), 1);
+}
+
+TEST(ChildPrompt, TheMarkGoesInFrontOfTheUsersPromptAndTheEntryStaysShort) {
+    EXPECT_EQ(ChildPromptValue("\x9F", "$p$g"), "\xC6\x92$p$g");
+    EXPECT_EQ(ChildPromptValue("\x9F", nullptr), "\xC6\x92$p$g");
+    EXPECT_EQ(ChildPromptValue("", "> "), "> ");
+    const std::string longPrompt = ChildPromptValue("\x9F", std::string(300, 'p').c_str());
+    EXPECT_EQ(longPrompt.size(), 155u - 7u);
+    EXPECT_EQ(longPrompt.substr(0, 2), "\xC6\x92");
+    // A cut never splits a character.
+    std::string wide;
+    for (int i = 0; i < 100; ++i) wide += "\xC3\xA9";
+    EXPECT_EQ(ChildPromptValue("", wide.c_str()).size() % 2, 0u);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "control/program_reset.h"
 #include "exec/exec_state.h"
 #include "exec/expand_command.h"
 #include "exec/shell_quote.h"
@@ -13,14 +14,8 @@ namespace {
 
 class ExpandText_ : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetSettingsToDefaults();
-        ResetExecState();
-    }
-    void TearDown() override {
-        ResetSettingsToDefaults();
-        ResetExecState();
-    }
+    void SetUp() override { ResetProgramState(); }
+    void TearDown() override { ResetProgramState(); }
     static NameParts Parts(const std::string& root, const std::string& dir, const std::string& name) {
         NameParts p;
         p.root = root;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control/program_reset.h"
 #include "exec/exec_state.h"
 #include "exec/expand_command.h"
 #include "exec/marked_runs.h"
@@ -32,13 +33,8 @@ protected:
     bool hadPath = false;
 
     void SetUp() override {
+        ResetProgramState();
         TempDrives::SetUp();
-        ResetSettingsToDefaults();
-        ResetExecState();
-        ResetFileList();
-        ResetWindowState();
-        showSwitches = ShowSwitches{};
-        host::ConsoleClose();
         ASSERT_EQ(host::ConsoleOpen(host::Backend::Headless, 25, 80), 0);
         Map("C=c");
         const char* path = std::getenv("PATH");
@@ -66,11 +62,7 @@ protected:
     void TearDown() override {
         if (hadPath) setenv("PATH", savedPath.c_str(), 1);
         unsetenv("REC_OUT");
-        ResetFileList();
-        ResetExecState();
-        ResetWindowState();
-        host::ConsoleClose();
-        ResetSettingsToDefaults();
+        ResetProgramState();
         TempDrives::TearDown();
     }
 

@@ -36,12 +36,12 @@ int ReportLoadError(int rc, std::string_view path) {
     return answer == 0 ? -2 : answer;
 }
 
-FindResult DirSearch::First(std::string_view pattern, host::FileFindBuf3& rec) {
+FindResult DirSearch::First(std::string_view pattern, host::FileFindBuf3& rec, uint32_t mask) {
     Close();
     pattern_.assign(pattern);
     for (bool retried = false;; retried = true) {
         hdir_ = host::HDIR_CREATE;
-        const int rc = host::DosFindFirst(pattern, hdir_, 0x37, rec);
+        const int rc = host::DosFindFirst(pattern, hdir_, mask, rec);
         if (retried && (rc == 0 || IsNotFound(rc))) RetrySucceeded();
         if (rc == 0) {
             open_ = true;

@@ -19,8 +19,10 @@ public:
     DirSearch(const DirSearch&) = delete;
     DirSearch& operator=(const DirSearch&) = delete;
 
-    // All names, all attributes.
-    FindResult First(std::string_view pattern, host::FileFindBuf3& rec);
+    // All names, all attributes; kDirsOnly: directories only (the others cost no status read).
+    static constexpr uint32_t kAll = 0x37;
+    static constexpr uint32_t kDirsOnly = 0x37 | host::MUST_HAVE_DIRECTORY;
+    FindResult First(std::string_view pattern, host::FileFindBuf3& rec, uint32_t mask = kAll);
     FindResult Next(host::FileFindBuf3& rec);
     void Close();
 

@@ -110,7 +110,7 @@ int SearchDir(const std::string& d) {
 
     if (!collect) {
         DirSearch s;
-        FindResult r = s.First(d + "\\*", rec);
+        FindResult r = s.First(d + "\\*", rec, DirSearch::kDirsOnly);
         if (r == FindResult::GiveUp) return 0;
         for (; r == FindResult::Found; r = s.Next(rec)) {
             if ((rec.attrFile & host::FILE_DIRECTORY) && !rec.symlink && !IsDots(rec.achName))

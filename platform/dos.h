@@ -119,6 +119,16 @@ int DosFindNext(HDIR hdir, FileFindBuf4& buf);
 int DosFindClose(HDIR hdir);
 // Open search handles (tests check that nothing leaks).
 int HostOpenSearchCount();
+// Searches read the statuses of a directory's names ahead on a second thread while the caller takes
+// the matches; the answers are the same either way. On by default where the machine has two cores or
+// more, unless VELTA_LOAD_SERIAL is set (benchmarks compare both); tests turn it on and off here.
+void HostSetStatusAhead(bool on);
+// Statuses read by the second thread since start (tests check that it took part).
+uint64_t HostStatusReadsAhead();
+// Tests: called with the host directory (ending with '/') after each block of names is read from a
+// directory and before any of their statuses is read, so that a test can make files vanish in
+// between. null: none.
+void HostSetDirectoryReadHook(void (*hook)(std::string_view hostDir));
 
 // ---- path and file information --------------------------------------------------------------
 int DosQueryPathInfo(std::string_view path, FileStatus3& info);

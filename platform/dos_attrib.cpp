@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -180,9 +181,10 @@ bool ReadStoredAttrib(const char* hostPath, uint32_t& stored) {
 
 bool ReadStoredAttribAt(int dirfd, const char* name, const char* hostPath, uint32_t& stored) {
     // getxattrat (Linux 6.13) looks up one name below the open directory; older kernels walk the path.
-    static bool noGetxattrat = false;
+    // Searches read records on two threads: the flag is shared.
+    static std::atomic<bool> noGetxattrat{false};
     char buf[32];
-    if (!noGetxattrat) {
+    if (!noGetxattrat.load(std::memory_order_relaxed)) {
         struct {
             uint64_t value;
             uint32_t size;
@@ -195,7 +197,7 @@ bool ReadStoredAttribAt(int dirfd, const char* name, const char* hostPath, uint3
         if (err == ENODATA || err == ENOTSUP || err == EOPNOTSUPP) return false;  // the file has none
         // An older kernel, or a sandbox that refuses calls it does not know: the path-based call
         // answers from now on. Any other failure is left to the path-based call to judge too.
-        if (err == ENOSYS || err == EPERM) noGetxattrat = true;
+        if (err == ENOSYS || err == EPERM) noGetxattrat.store(true, std::memory_order_relaxed);
     }
     return ReadStoredAttrib(hostPath, stored);
 }

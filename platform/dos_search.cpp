@@ -2,7 +2,9 @@
 //
 // A search keeps the directory open and reads it with getdents64 in large blocks; each match costs one
 // statx relative to the open directory (two for a symbolic link) and, for files and directories, one
-// read of the stored attribute record. Names are matched in the order the directory returns them; "." and ".." come first.
+// read of the stored attribute record. Names are matched in the order the directory returns them;
+// "." and ".." come first. Where the machine has a second core, the statuses of a block's names are
+// read ahead on it while the caller takes the matches (status_ahead.h).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +14,10 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dos_internal.h"
+#include "platform/status_ahead.h"
 
 namespace host {
 namespace {
@@ -22,21 +26,23 @@ using namespace detail;
 
 constexpr size_t kDentsBuffer = 128 * 1024;
 
+void (*directoryReadHook)(std::string_view hostDir) = nullptr;
+
 struct Search {
-    int fd = -1;
+    StatusDir dir;             // the open directory (fd) and its host path, ending with '/'
     std::string pattern;
     bool matchAll = false;
     uint32_t mask = 0;
-    std::string dirHost;       // host directory, for the attribute reads by path
-    std::string pathScratch;   // dirHost + "/" + name, reused
+    std::string pathScratch;   // dir.host + name, reused
     std::unique_ptr<char[]> dents;
-    size_t pos = 0, len = 0;
+    std::vector<StatusName> names;  // the matching names of the block read last
+    size_t next = 0;                // the next of them to describe
+    StatusBatch ahead;              // their statuses, when read ahead
     bool eof = false;
     int dotsPending = 0;       // 2: "." and ".." still to report, 1: "..", 0: none
-    bool noRecords = false;    // the directory's file system has no user attributes
-    uint64_t dirDev = 0;       // the directory's device, to tell which entries share its file system
     ~Search() {
-        if (fd >= 0) close(fd);
+        ahead.Stop();  // the worker must be out of the directory before it closes
+        if (dir.fd >= 0) close(dir.fd);
     }
 };
 
@@ -71,52 +77,76 @@ bool PassesMask(uint32_t attr, uint32_t mask) {
     return (attr & must) == must;
 }
 
-// Fills buf for name found in the search's directory; false when the entry vanished or is filtered.
-bool Describe(Search& s, const char* name, bool maybeLink, FileFindBuf3& buf, uint32_t* cbList) {
-    StatInfo si;
-    if (StatHost(s.fd, name, si, maybeLink) != 0) return false;
-    s.pathScratch.resize(s.dirHost.size());
-    s.pathScratch += name;
-    uint32_t stored = 0;
-    // Every file and directory may carry a stored record, whatever touched it since it was set; only
-    // entries on the directory's own file system, when that has no user attributes at all, are
-    // spared the read.
-    bool valid = false;
-    if ((S_ISREG(si.mode) || S_ISDIR(si.mode)) && !(s.noRecords && si.dev == s.dirDev))
-        valid = ReadStoredAttribAt(s.fd, name, s.pathScratch.c_str(), stored);
-    FillStatus(si, name, valid, stored, buf);
+// Fills buf for a name of the search's directory from what the file system answered; false when the
+// entry vanished or is filtered.
+bool Describe(Search& s, const char* name, const EntryStatus& st, FileFindBuf3& buf, uint32_t* cbList) {
+    if (st.err != 0) return false;
+    FillStatus(st.si, name, st.storedValid, st.stored, buf);
     if (!PassesMask(buf.attrFile, s.mask)) return false;
     buf.achName.assign(name);
-    if (cbList) *cbList = EaListSize(s.pathScratch.c_str());
+    if (cbList) {
+        s.pathScratch.resize(s.dir.host.size());
+        s.pathScratch += name;
+        *cbList = EaListSize(s.pathScratch.c_str());
+    }
+    return true;
+}
+
+// Whether a directory entry can match at all: its name, and for a search that asks only for
+// directories, its type where the directory told it (no status read for what cannot qualify).
+bool Candidate(const Search& s, const struct dirent64* d) {
+    const char* name = d->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) return false;
+    // A host name with a backslash cannot be named by a DOS path: it is not reported.
+    if (std::strchr(name, '\\')) return false;
+    if ((s.mask & MUST_HAVE_DIRECTORY) && d->d_type != DT_DIR && d->d_type != DT_LNK &&
+        d->d_type != DT_UNKNOWN)
+        return false;
+    return s.matchAll || WildMatch(s.pattern, name);
+}
+
+// Reads the next block of the directory into s.names; false at the end.
+bool ReadBlock(Search& s) {
+    s.ahead.Stop();
+    s.names.clear();
+    s.next = 0;
+    while (s.names.empty()) {
+        if (s.eof) return false;
+        ssize_t n = getdents64(s.dir.fd, s.dents.get(), kDentsBuffer);
+        if (n <= 0) {
+            s.eof = true;
+            return false;
+        }
+        for (size_t pos = 0; pos < static_cast<size_t>(n);) {
+            auto* d = reinterpret_cast<struct dirent64*>(s.dents.get() + pos);
+            pos += d->d_reclen;
+            if (Candidate(s, d)) s.names.push_back({d->d_name, d->d_type == DT_LNK || d->d_type == DT_UNKNOWN});
+        }
+        if (directoryReadHook) directoryReadHook(s.dir.host);
+    }
+    if (s.names.size() >= kStatusAheadMin && StatusAheadEnabled()) s.ahead.Start(&s.dir, &s.names);
     return true;
 }
 
 int NextMatch(Search& s, FileFindBuf3& buf, uint32_t* cbList) {
+    EntryStatus st;
     while (s.dotsPending > 0) {
         const char* name = s.dotsPending == 2 ? "." : "..";
         --s.dotsPending;
-        if ((s.matchAll || WildMatch(s.pattern, name)) && Describe(s, name, false, buf, cbList)) return NO_ERROR;
+        if (!s.matchAll && !WildMatch(s.pattern, name)) continue;
+        ReadEntryStatus(s.dir, {name, false}, st);
+        if (Describe(s, name, st, buf, cbList)) return NO_ERROR;
     }
     while (true) {
-        if (s.pos >= s.len) {
-            if (s.eof) return ERROR_NO_MORE_FILES;
-            ssize_t n = getdents64(s.fd, s.dents.get(), kDentsBuffer);
-            if (n <= 0) {
-                s.eof = true;
-                return ERROR_NO_MORE_FILES;
-            }
-            s.pos = 0;
-            s.len = static_cast<size_t>(n);
+        if (s.next >= s.names.size() && !ReadBlock(s)) return ERROR_NO_MORE_FILES;
+        const size_t i = s.next++;
+        const StatusName& n = s.names[i];
+        if (s.ahead.Running()) {
+            if (Describe(s, n.name, s.ahead.Take(i), buf, cbList)) return NO_ERROR;
+        } else {
+            ReadEntryStatus(s.dir, n, st);
+            if (Describe(s, n.name, st, buf, cbList)) return NO_ERROR;
         }
-        auto* d = reinterpret_cast<struct dirent64*>(s.dents.get() + s.pos);
-        s.pos += d->d_reclen;
-        const char* name = d->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-        // A host name with a backslash cannot be named by a DOS path: it is not reported.
-        if (std::strchr(name, '\\')) continue;
-        if (!s.matchAll && !WildMatch(s.pattern, name)) continue;
-        bool maybeLink = d->d_type == DT_LNK || d->d_type == DT_UNKNOWN;
-        if (Describe(s, name, maybeLink, buf, cbList)) return NO_ERROR;
     }
 }
 
@@ -177,15 +207,15 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
         return rc;
     }
     auto s = std::make_unique<Search>();
-    s->fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (s->fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
-    s->noRecords = !RecordsPossible(s->fd, s->dirDev);
+    s->dir.fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (s->dir.fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+    s->dir.noRecords = !RecordsPossible(s->dir.fd, s->dir.dev);
     s->pattern = name;
     s->matchAll = name == "*" || name == "*.*";
     s->mask = mask;
-    s->dirHost = dir.host;
-    if (s->dirHost.back() != '/') s->dirHost += '/';
-    s->pathScratch = s->dirHost;
+    s->dir.host = dir.host;
+    if (s->dir.host.back() != '/') s->dir.host += '/';
+    s->pathScratch = s->dir.host;
     s->dents.reset(new char[kDentsBuffer]);
     s->dotsPending = dir.isRoot() ? 0 : 2;
     int rc = NextMatch(*s, buf, cbList);
@@ -198,7 +228,7 @@ int FindNextImpl(HDIR hdir, FileFindBuf3& buf, uint32_t* cbList) {
     if (int rc = FaultCheck(HostService::FindNext)) return rc;
     Search* s = Lookup(hdir);
     if (!s) return ERROR_INVALID_HANDLE;
-    if (s->fd < 0) return ERROR_NO_MORE_FILES;
+    if (s->dir.fd < 0) return ERROR_NO_MORE_FILES;
     return NextMatch(*s, buf, cbList);
 }
 
@@ -225,5 +255,7 @@ int DosFindClose(HDIR hdir) {
 }
 
 int HostOpenSearchCount() { return static_cast<int>(Table().open.size()); }
+
+void HostSetDirectoryReadHook(void (*hook)(std::string_view hostDir)) { directoryReadHook = hook; }
 
 }  // namespace host

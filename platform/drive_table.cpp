@@ -8,6 +8,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_internal.h"
+#include "platform/status_ahead.h"
 
 namespace host {
 namespace detail {
@@ -255,6 +256,8 @@ bool HostPathToDos(std::string_view hostPath, std::string& dosPath) {
 
 void HostResetForTests() {
     detail::CloseAllSearches();
+    detail::ResetStatusAhead();
+    HostSetDirectoryReadHook(nullptr);
     detail::State() = detail::HostState{};
     HostClearFaults();
 }

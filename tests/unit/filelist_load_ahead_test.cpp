@@ -1,0 +1,283 @@
+// Reading statuses ahead on a second thread changes when the file system is asked, never what the
+// list holds: the same trees loaded both ways give the same entries in the same order with the same
+// fields and counters, also through media errors and with files vanishing between the directory
+// read and the status read.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "control/exit_actions.h"
+#include "filelist/file_list.h"
+#include "filelist/loader.h"
+#include "filelist/show_switches.h"
+#include "fs/crit_error.h"
+#include "fs/fs_state.h"
+#include "settings/settings_block.h"
+#include "sort/sort_state.h"
+#include "tests/unit/platform_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everything a load leaves in the list and the loader.
+struct Snapshot {
+    struct Entry {
+        std::string name, path;
+        int sharesPathWith;  // the first entry holding the same path block
+        uint8_t mark, listed;
+        uint32_t attributes, writeDate, writeTime, createDate, createTime, accessDate, accessTime;
+        uint64_t size, allocSize;
+        uint32_t order;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> entries;
+    std::vector<int64_t> counters;
+    int result = 0;
+    std::vector<int> critCodes;
+    bool operator==(const Snapshot&) const = default;
+};
+
+std::vector<int> critCodes;
+enum class Answer { Continue, RetryOnce, Quit } critAnswer = Answer::Continue;
+
+int CritHandler(int rc, char) {
+    critCodes.push_back(rc);
+    if (critCodes.size() > 200) return -1;
+    switch (critAnswer) {
+        case Answer::Continue: return -2;
+        case Answer::RetryOnce: return critCodes.size() == 1 ? 1 : -2;
+        case Answer::Quit: return -1;
+    }
+    return -1;
+}
+
+[[noreturn]] void ThrowStop(int status, const std::string& text) { throw std::runtime_error(text); }
+
+Snapshot Take(int result) {
+    Snapshot s;
+    const FileList& l = fileList;
+    for (int i = 0; i < l.entryCount; ++i) {
+        int shares = i;
+        while (shares > 0 && l.paths[shares - 1] == l.paths[i]) --shares;
+        s.entries.push_back({l.names[i], l.paths[i], shares, l.marks[i], l.listed[i], l.attributes[i],
+                             l.writeDates[i], l.writeTimes[i], l.createDates[i], l.createTimes[i],
+                             l.accessDates[i], l.accessTimes[i], l.sizes[i], l.allocSizes[i], l.order[i]});
+    }
+    s.counters = {l.capacity,       l.entryCount,         l.orderCount,  l.fileCount,
+                  l.unlistedDirs,   l.unlistedFiles,      l.unlistedCount,
+                  static_cast<int64_t>(l.unlistedBytes),  static_cast<int64_t>(l.unlistedAllocBytes),
+                  static_cast<int64_t>(l.totalBytes),     static_cast<int64_t>(l.totalAllocBytes),
+                  static_cast<int64_t>(loadState.skippedDirs), fsState.lastRc};
+    s.result = result;
+    s.critCodes = critCodes;
+    return s;
+}
+
+// Names a vanishing test takes away after their directory was read: moved out of the tree, so that
+// they can be put back for the other run.
+struct Vanish {
+    fs::path stash;
+    std::vector<std::pair<fs::path, fs::path>> moved;  // where from, where to
+};
+Vanish* vanish = nullptr;
+
+bool VanishingName(const std::string& n) { return n.ends_with("7.dat") || n == "gone" || n == "flink"; }
+
+// Moves a name keeping the write times of both directories: the entries of the directories report them.
+void MoveKeepingTimes(const fs::path& from, const fs::path& to) {
+    const auto a = fs::last_write_time(from.parent_path());
+    const auto b = fs::last_write_time(to.parent_path());
+    fs::rename(from, to);
+    fs::last_write_time(from.parent_path(), a);
+    fs::last_write_time(to.parent_path(), b);
+}
+
+void TakeAway(std::string_view hostDir) {
+    fs::path dir(hostDir);
+    if (dir.filename().empty()) dir = dir.parent_path();
+    std::vector<fs::path> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (VanishingName(e.path().filename().string())) names.push_back(e.path());
+    for (const fs::path& p : names) {
+        const fs::path to = vanish->stash / std::to_string(vanish->moved.size());
+        MoveKeepingTimes(p, to);
+        vanish->moved.emplace_back(p, to);
+    }
+}
+
+class LoadAhead : public TempDrives {
+protected:
+    void SetUp() override {
+        TempDrives::SetUp();
+        Map("T=t");
+        ResetSettingsToDefaults();
+        ResetSortState();
+        ResetFsState();
+        SetStopHook(ThrowStop);
+        SetCritErrorHandler(CritHandler);
+        BuildTree();
+    }
+    void TearDown() override {
+        host::HostClearFaults();
+        SetCritErrorHandler(nullptr);
+        SetStopHook(nullptr);
+        ResetLoadState();
+        ResetFileList();
+        ResetFsState();
+        showSwitches = ShowSwitches{};
+        vanish = nullptr;
+        TempDrives::TearDown();
+    }
+
+    // Directories big enough to be read ahead, with every kind of entry the loader meets.
+    void BuildTree() {
+        for (int i = 0; i < 300; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "t/big/f%03d.dat", i);
+            Write(name, std::string(static_cast<size_t>(i % 7) * 100, 'x'));
+        }
+        for (int i = 0; i < 40; ++i) Write("t/big/sub1/s" + std::to_string(i) + ".dat", "s");
+        for (int i = 0; i < 5; ++i) Write("t/big/sub1/deep/d" + std::to_string(i) + ".txt", "dd");
+        Write("t/big/.hidden", "h");
+        Write("t/big/gone/inside.dat", "i");
+        Write("t/small/a.txt", "a");
+        Write("t/small/b.dat", "bb");
+        Write("t/top.txt", "t");
+        fs::create_symlink("sub1", P("t/big/dirlink"));
+        fs::create_symlink("f001.dat", P("t/big/flink"));
+        fs::create_symlink("nowhere", P("t/big/broken"));
+        Write("t/big/back\\slash", "never listed");
+        fs::permissions(P("t/big/f010.dat"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        ASSERT_EQ(host::DosSetFileMode("T:\\big\\f020.dat", host::FILE_SYSTEM | host::FILE_HIDDEN), 0);
+        ASSERT_EQ(host::DosSetFileMode("T:\\big\\sub1", host::FILE_DIRECTORY | host::FILE_SYSTEM), 0);
+        ASSERT_EQ(host::DosSetFileMode("T:\\big\\f030.dat", 0), 0);  // archive cleared
+        // Fixed times: a write time in the past for every entry, and for directories an access time
+        // in the future, which reading them never moves.
+        const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+        std::vector<fs::path> all;
+        for (const auto& e : fs::recursive_directory_iterator(P("t")))
+            if (!e.is_symlink()) all.push_back(e.path());
+        int k = 0;
+        for (const fs::path& p : all) {
+            fs::last_write_time(p, past + std::chrono::minutes(7 * k++));
+            if (fs::is_directory(p)) FutureAccess(p);
+        }
+        FutureAccess(P("t"));
+    }
+
+    void FutureAccess(const fs::path& hostDir) {
+        std::string dos;
+        ASSERT_TRUE(host::HostPathToDos(hostDir.string(), dos));
+        host::FileStatus3 st;
+        ASSERT_EQ(host::DosQueryPathInfo(dos, st), 0);
+        st.fdateLastAccess = static_cast<uint16_t>(2 | 3 << 5 | (2090 - 1980) << 9);
+        st.ftimeLastAccess = static_cast<uint16_t>(4 | 5 << 5 | 6 << 11);
+        ASSERT_EQ(host::DosSetPathInfo(dos, st), 0) << dos;
+    }
+
+    // One load from a fresh list, with the statuses read ahead or not.
+    Snapshot Load(const std::string& spec, bool ahead) {
+        host::HostSetStatusAhead(ahead);
+        ResetFileList();
+        ResetLoadState();
+        fsState.lastRc = 0;
+        critCodes.clear();
+        EXPECT_EQ(AllocList(), 1);
+        const uint64_t before = host::HostStatusReadsAhead();
+        int result = -99;
+        try {
+            result = LoadSpec(spec, kLoadAdd);
+        } catch (const std::runtime_error& e) {
+            ADD_FAILURE() << "stopped: " << e.what();
+        }
+        if (!ahead) {
+            EXPECT_EQ(host::HostStatusReadsAhead(), before) << "read ahead while switched off";
+        }
+        readAhead = host::HostStatusReadsAhead() - before;
+        EXPECT_EQ(host::HostOpenSearchCount(), 0);
+        return Take(result);
+    }
+
+    uint64_t readAhead = 0;
+};
+
+const char* const kSpecs[] = {
+    "/T T:\\ ",
+    "/T T:\\big\\*.dat T:\\small\\ ",
+    "/D T:\\big\\f1* T:\\big\\ ",
+    "/T T:\\big\\*.txt ",
+};
+
+TEST_F(LoadAhead, SameListBothWays) {
+    Load(kSpecs[0], false);  // the first read of each directory may still move its access time
+    uint64_t aheadTotal = 0;
+    for (const char* spec : kSpecs)
+        for (ShowSwitches sw : {ShowSwitches{}, ShowSwitches{0, 0, 0, 1}, ShowSwitches{1, 1, 1, 0}}) {
+            SCOPED_TRACE(spec);
+            showSwitches = sw;
+            const Snapshot serial = Load(spec, false);
+            const Snapshot ahead = Load(spec, true);
+            aheadTotal += readAhead;
+            EXPECT_GT(serial.entries.size(), 0u);
+            EXPECT_TRUE(serial == ahead);
+            for (size_t i = 0; i < std::min(serial.entries.size(), ahead.entries.size()); ++i)
+                if (!(serial.entries[i] == ahead.entries[i])) {
+                    ADD_FAILURE() << "entry " << i << ": " << serial.entries[i].name << " / " << ahead.entries[i].name;
+                    break;
+                }
+        }
+    EXPECT_GT(aheadTotal, 0u) << "the second thread never read a status";
+}
+
+TEST_F(LoadAhead, SameListThroughMediaErrors) {
+    const std::string spec = kSpecs[0];
+    Load(spec, false);
+    int fired = 0;
+    for (host::HostService service : {host::HostService::FindFirst, host::HostService::FindNext})
+        for (int rc : {host::ERROR_NOT_READY, host::ERROR_SHARING_VIOLATION, host::ERROR_FILE_NOT_FOUND})
+            for (int nth : {1, 2, 3, 6, 40, 301, 330})
+                for (Answer answer : {Answer::Continue, Answer::RetryOnce, Answer::Quit}) {
+                    SCOPED_TRACE("service " + std::to_string(static_cast<int>(service)) + " rc " +
+                                 std::to_string(rc) + " call " + std::to_string(nth) + " answer " +
+                                 std::to_string(static_cast<int>(answer)));
+                    critAnswer = answer;
+                    Snapshot both[2];
+                    for (bool ahead : {false, true}) {
+                        host::HostClearFaults();
+                        host::HostInjectFault(service, nth, rc);
+                        both[ahead] = Load(spec, ahead);
+                        fired += host::HostPendingFaults() == 0;
+                    }
+                    EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
+                }
+    host::HostClearFaults();
+    EXPECT_GT(fired, 0);
+}
+
+TEST_F(LoadAhead, SameListWhenFilesVanishAfterTheDirectoryRead) {
+    Vanish v;
+    v.stash = P("stash");
+    fs::create_directories(v.stash);
+    vanish = &v;
+    for (const char* spec : kSpecs) {
+        SCOPED_TRACE(spec);
+        Load(spec, false);
+        Snapshot both[2];
+        for (bool ahead : {false, true}) {
+            host::HostSetDirectoryReadHook(TakeAway);
+            both[ahead] = Load(spec, ahead);
+            host::HostSetDirectoryReadHook(nullptr);
+            for (auto it = v.moved.rbegin(); it != v.moved.rend(); ++it) MoveKeepingTimes(it->second, it->first);
+            EXPECT_FALSE(v.moved.empty());
+            v.moved.clear();
+        }
+        EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
+        for (const auto& e : both[1].entries) EXPECT_FALSE(VanishingName(e.name)) << e.path << e.name;
+    }
+}
+
+}  // namespace

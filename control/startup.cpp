@@ -12,6 +12,7 @@
 #include "control/control_state.h"
 #include "control/country_info.h"
 #include "control/file_actions.h"
+#include "control/load_progress_screen.h"
 #include "control/main_loop.h"
 #include "control/profile_choice.h"
 #include "control/startup_pending.h"
@@ -122,6 +123,7 @@ int StartUp(int argc, char** argv) {
     loadHooks.askContinue = TellAndWait;
     loadHooks.entriesAdded = EntriesAdded;
     loadHooks.noFiles = NoFilesBox;
+    loadHooks.progress = ShowLoadProgress;
     const int loadStatus = LoadAtStartUp(listSpec, controlState.subtreeFlag);
     if (loadStatus == 2) DefaultSort();
 

@@ -2,6 +2,7 @@
 #include "filelist/loader.h"
 
 #include "filelist/file_list.h"
+#include "filelist/load_progress.h"
 #include "filelist/load_services.h"
 #include "filelist/sort_spec.h"
 #include "platform/ascii.h"
@@ -78,6 +79,7 @@ void AppendRefresh(std::string_view token) {
 int LoadSpec(std::string_view text, int mode) {
     // Work on a copy: in mode 2 the text is refreshSpec itself, which loading must not disturb.
     const std::string copy(text);
+    LoadProgressScope progress;
     int tried = 0, loaded = 0;
     for (const SpecToken& t : SplitListSpec(copy)) {
         const std::string& s = t.text;

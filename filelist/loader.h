@@ -1,6 +1,7 @@
 #pragma once
 // Loading: a ListSpec (paths with wildcards and packed lists of drives, directories, names and
 // extensions, "@" list files, /D /T /S options) turned into FileList entries.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,18 @@ constexpr size_t kPathMax = 4095;        // longest full path the loader builds 
 // Load modes.
 enum LoadMode : int { kLoadAdd = 0, kLoadStartUp = 1, kLoadRefresh = 2 };
 
+// The clock and counts of the load that runs (load_progress.h).
+struct LoadProgress {
+    int depth = 0;                                  // loads running, nested ones included
+    std::chrono::steady_clock::time_point start;    // of the outermost
+    std::chrono::steady_clock::time_point nextShow; // the hook is not called again before
+    int startCount = 0;                             // entries in the list when it began
+    unsigned sinceLook = 0;                         // entries added since the clock was read
+    std::string folder;                             // the folder being searched
+    std::chrono::milliseconds quiet{500};           // no report for a load shorter than this
+    std::chrono::milliseconds interval{100};        // between two reports
+};
+
 struct LoadState {
     std::string refreshSpec;   // every token loaded so far, each followed by one blank
     int subtreeSearch = 0;     // 1: search every directory below too
@@ -20,6 +33,7 @@ struct LoadState {
     std::string chdirPath;     // the last of them
     int searchDepth = 0;       // level below the starting directory of a subtree search
     uint64_t skippedDirs = 0;  // directories left out after a media error the user skipped
+    LoadProgress progress;
 };
 extern LoadState loadState;
 
@@ -40,6 +54,9 @@ struct LoadHooks {
     // A path that cannot be made full (no such drive or directory); the load skips it silently
     // unless this is set.
     void (*pathUnresolved)(std::string_view path) = nullptr;
+    // A load running for more than about half a second: the entries it found so far and the folder
+    // it is searching (a DOS path), at most about ten times a second.
+    void (*progress)(int entriesFound, std::string_view folder) = nullptr;
 };
 extern LoadHooks loadHooks;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "filelist/file_list.h"
+#include "filelist/load_progress.h"
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
 
@@ -86,6 +87,7 @@ int SearchDir(const std::string& d) {
     const bool collect = tree && MatchesAll(pattern);
     std::vector<std::string> subdirs;
 
+    NoteLoadFolder(d);
     host::FileFindBuf3 rec;
     {
         DirSearch s;
@@ -101,6 +103,7 @@ int SearchDir(const std::string& d) {
             if (n == ".") continue;
             if (n == ".." && root) continue;
             if (!AddEntry(d, ToEntry(rec), sharedPath)) return 0;
+            NoteLoadEntry();
             if (collect && (rec.attrFile & host::FILE_DIRECTORY) && !rec.symlink && !IsDots(n))
                 subdirs.push_back(n);
         }
@@ -128,6 +131,7 @@ int SearchDir(const std::string& d) {
 }
 
 int LoadStartDirectory(std::string_view fullPath, int atStart) {
+    LoadProgressScope progress;
     std::string q(fullPath);
     TrimBackslash(q);
     if (SplitPattern(q) != 0) return 0;

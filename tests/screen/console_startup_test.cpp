@@ -1,6 +1,7 @@
 #include <string>
 
 #include "console_fixture.h"
+#include "control/load_progress_screen.h"
 #include "control/startup_screen.h"
 
 namespace {
@@ -101,6 +102,22 @@ TEST_F(ConsoleStartup, Banner) {
     ShowStartBanner();
     EXPECT_EQ(host::HeadlessRowText(1), std::string(80, ' '));
     EXPECT_EQ(AttrAt(1, 0), Attr(Role::DEFAULT));
+}
+
+// A long load counts on the banner's last line and names the folder below it; a folder too long for
+// the row shows its end.
+TEST_F(ConsoleStartup, LoadProgressOnTheBannerLines) {
+    StartScreen();
+    ShowStartBanner();
+    ShowLoadProgress(1234567, "C:\\DATA\\SRC");
+    EXPECT_EQ(host::HeadlessRowText(4), "Loading files...... 1,234,567 found" + std::string(45, ' '));
+    EXPECT_EQ(host::HeadlessRowText(5), "C:\\DATA\\SRC" + std::string(69, ' '));
+    EXPECT_EQ(AttrAt(5, 0), Attr(Role::DEFAULT));
+
+    const std::string deep = "C:\\" + std::string(100, 'd') + "\\END";
+    ShowLoadProgress(7, deep);
+    EXPECT_EQ(host::HeadlessRowText(4).substr(0, 28), "Loading files...... 7 found ");
+    EXPECT_EQ(host::HeadlessRowText(5), "..." + deep.substr(deep.size() - 77));
 }
 
 }  // namespace

@@ -82,7 +82,6 @@ protected:
         crit = CritLog{};
         StopsThrow();
         SetCritErrorHandler(TestHandler);
-        crit = CritLog{};  // another test of the suite may have left its calls
     }
 
     // A fresh list and loader, then one load; false when the program was stopped (fatal error).

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "console/screen.h"
-#include "control/control_state.h"
 #include "platform/console.h"
+#include "settings/country_values.h"
 #include "view/entry_format.h"
 
 void ShowLoadProgress(int entriesFound, std::string_view folder) {
     const int cols = screenState.screenCols;
     const uint8_t a = Attr(Role::DEFAULT);
     std::string count;
-    GroupDigits(std::to_string(entriesFound), count, controlState.thousandsSeparator);
+    GroupDigits(std::to_string(entriesFound), count, countryValues.thousandsSeparator);
     WritePadded("Loading files...... " + count + " found", cols, a, Pos(4, 0));
     // A deep folder shows its end, where the search is.
     std::string shown(folder);

@@ -8,7 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "control/exit_actions.h"
 #include "filelist/file_list.h"
 #include "filelist/loader.h"
 #include "filelist/show_switches.h"
@@ -16,6 +15,7 @@
 #include "fs/fs_state.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
+#include "tests/program_stop.h"
 #include "tests/unit/platform_fixture.h"
 
 namespace {
@@ -53,8 +53,6 @@ int CritHandler(int rc, char) {
     }
     return -1;
 }
-
-[[noreturn]] void ThrowStop(int status, const std::string& text) { throw std::runtime_error(text); }
 
 Snapshot Take(int result) {
     Snapshot s;
@@ -113,23 +111,11 @@ protected:
     void SetUp() override {
         TempDrives::SetUp();
         Map("T=t");
-        ResetSettingsToDefaults();
-        ResetSortState();
-        ResetFsState();
-        SetStopHook(ThrowStop);
+        StopsThrow();
         SetCritErrorHandler(CritHandler);
-        BuildTree();
-    }
-    void TearDown() override {
-        host::HostClearFaults();
-        SetCritErrorHandler(nullptr);
-        SetStopHook(nullptr);
-        ResetLoadState();
-        ResetFileList();
-        ResetFsState();
-        showSwitches = ShowSwitches{};
+        critAnswer = Answer::Continue;
         vanish = nullptr;
-        TempDrives::TearDown();
+        BuildTree();
     }
 
     // Directories big enough to be read ahead, with every kind of entry the loader meets.

@@ -27,20 +27,8 @@ protected:
         Map("T=t");
         for (int d = 0; d < 3; ++d)
             for (int i = 0; i < 700; ++i) Write("t/d" + std::to_string(d) + "/f" + std::to_string(i), "");
-        ResetSettingsToDefaults();
-        ResetSortState();
-        ResetFsState();
-        ResetLoadState();
-        ResetFileList();
-        showSwitches = ShowSwitches{};
         reports.clear();
         loadHooks.progress = Record;
-    }
-    void TearDown() override {
-        ResetLoadState();
-        ResetFileList();
-        ResetFsState();
-        TempDrives::TearDown();
     }
 };
 

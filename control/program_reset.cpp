@@ -9,6 +9,7 @@
 #include "control/startup_screen.h"
 #include "exec/exec_state.h"
 #include "filelist/file_list.h"
+#include "filelist/list_read.h"
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
 #include "filelist/show_switches.h"
@@ -48,6 +49,7 @@ void ResetProgramState() {
     ResetSortSpec();
     showSwitches = ShowSwitches{};
     ResetLoadState();
+    ResetListReadHooks();
     loadErrorSink = LoadErrorSink{};
 
     ResetFsState();

@@ -12,6 +12,7 @@
 #include "control/control_state.h"
 #include "control/country_info.h"
 #include "control/file_actions.h"
+#include "control/list_read_screen.h"
 #include "control/load_progress_screen.h"
 #include "control/main_loop.h"
 #include "control/profile_choice.h"
@@ -118,7 +119,7 @@ int StartUp(int argc, char** argv) {
     LoadShowSwitches();
     controlState.alphaScan = OptionIs(Opt::ALPHASCAN, 'Y') ? 1 : 0;
 
-    // PENDING(list files): the loader's readList hook.
+    InstallListReadScreen();
     loadHooks.historyAdd = AddToHistory;
     loadHooks.askContinue = TellAndWait;
     loadHooks.entriesAdded = EntriesAdded;

@@ -7,6 +7,7 @@
 #include "control/control_state.h"
 #include "control/country_info.h"
 #include "filelist/file_list.h"
+#include "filelist/list_read.h"
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
 #include "filelist/show_switches.h"
@@ -69,6 +70,18 @@ void ReportUnresolved(std::string_view path) {
                  driveKnown ? "Path not Found" : "Invalid Drive");
 }
 
+char ListNotOpened(std::string_view name) {
+    ++streams.errorsSeen;
+    std::fprintf(streams.err, "vlist: %.*s: Cannot open list to read\n", static_cast<int>(name.size()), name.data());
+    return 'Y';
+}
+
+void ListLineMissing(std::string_view line, int lineNumber) {
+    ++streams.errorsSeen;
+    std::fprintf(streams.err, "vlist: Line#%d, File in list does not exist: %.*s\n", lineNumber,
+                 static_cast<int>(line.size()), line.data());
+}
+
 void ReportNoMemoryToStream() {
     ++streams.errorsSeen;
     std::fputs("vlist: Request canceled: Not enough memory\n", streams.err);
@@ -120,6 +133,9 @@ int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
     loadErrorSink.report = ReportMediaError;
     loadHooks.pathRefused = ReportRefused;
     loadHooks.pathUnresolved = ReportUnresolved;
+    loadHooks.readList = ReadList;
+    listReadHooks.askOpenFailed = ListNotOpened;
+    listReadHooks.tellMissing = ListLineMissing;
     fileListHooks.reportNoMemory = ReportNoMemoryToStream;
     SetCritErrorHandler(CritToStream);
     if (!AllocList()) return -1;

@@ -125,3 +125,18 @@ int ChangeToChdirPath() {
     ChangeDir(p);  // a pattern names files: its directory becomes current
     return 1;
 }
+
+EntryData EntryFromRecord(const host::FileFindBuf3& r) {
+    EntryData e;
+    e.createDate = r.fdateCreation;
+    e.createTime = r.ftimeCreation;
+    e.accessDate = r.fdateLastAccess;
+    e.accessTime = r.ftimeLastAccess;
+    e.writeDate = r.fdateLastWrite;
+    e.writeTime = r.ftimeLastWrite;
+    e.size = r.cbFile;
+    e.allocSize = r.cbFileAlloc;
+    e.attributes = r.attrFile;
+    e.name = r.achName;
+    return e;
+}

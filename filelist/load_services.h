@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "filelist/file_list.h"
 #include "platform/dos.h"
 
 // Answer of a search step.
@@ -50,3 +51,6 @@ struct LoadErrorSink {
     int (*report)(int rc, std::string_view path) = nullptr;
 };
 extern LoadErrorSink loadErrorSink;
+
+// What AddEntry takes from one search match (the name points into the record).
+EntryData EntryFromRecord(const host::FileFindBuf3& r);

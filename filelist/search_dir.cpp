@@ -9,21 +9,6 @@
 
 namespace {
 
-EntryData ToEntry(const host::FileFindBuf3& r) {
-    EntryData e;
-    e.createDate = r.fdateCreation;
-    e.createTime = r.ftimeCreation;
-    e.accessDate = r.fdateLastAccess;
-    e.accessTime = r.ftimeLastAccess;
-    e.writeDate = r.fdateLastWrite;
-    e.writeTime = r.ftimeLastWrite;
-    e.size = r.cbFile;
-    e.allocSize = r.cbFileAlloc;
-    e.attributes = r.attrFile;
-    e.name = r.achName;
-    return e;
-}
-
 bool IsDots(const std::string& n) { return n == "." || n == ".."; }
 
 // A pattern that every name matches: the first pass then already saw every subdirectory.
@@ -102,7 +87,7 @@ int SearchDir(const std::string& d) {
             const std::string& n = rec.achName;
             if (n == ".") continue;
             if (n == ".." && root) continue;
-            if (!AddEntry(d, ToEntry(rec), sharedPath)) return 0;
+            if (!AddEntry(d, EntryFromRecord(rec), sharedPath)) return 0;
             NoteLoadEntry();
             if (collect && (rec.attrFile & host::FILE_DIRECTORY) && !rec.symlink && !IsDots(n))
                 subdirs.push_back(n);

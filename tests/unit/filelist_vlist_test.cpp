@@ -84,4 +84,17 @@ TEST_F(VlistRun, BadPathsAreToldOnStandardError) {
     EXPECT_NE(out.find("Invalid option /X"), std::string::npos);
 }
 
+TEST_F(VlistRun, ReadsListFilesLikeTheProgram) {
+    MakeTree();
+    Write("t/l.lst", "t:\\a.txt a note\r\n\r\nT:\\sub\\b.c");
+    std::string out, err;
+    const std::string drives = "T=" + P("t").string();
+    EXPECT_EQ(Run(drives, "/SFA '@T:\\l.lst'", out, err), 0) << err;
+    EXPECT_EQ(out,
+              "     1234  3/05/97 14:07   A--- T:\\a.txt\n"
+              "        5  6/07/10  8:09   A--- T:\\sub\\b.c\n");
+    EXPECT_NE(Run(drives, "'@T:\\none.lst'", out, err), 0);
+    EXPECT_EQ(err, "vlist: T:\\none.lst: Cannot open list to read\n");
+}
+
 }  // namespace

@@ -1,0 +1,126 @@
+#include "ops/list_write.h"
+
+#include "console/messages.h"
+#include "filelist/file_list.h"
+#include "fs/crit_error.h"
+#include "fs/fs_services.h"
+#include "platform/dos.h"
+#include "view/entry_format.h"
+#include "view/list_view.h"
+
+namespace {
+
+bool IsListDevice(std::string_view name) {
+    for (const char* d : {"prn", "con", "lpt1", "lpt2"})
+        if (host::NamesEqualNoCase(name, d)) return true;
+    return false;
+}
+
+void TellOpenFailure(std::string_view path, int rc) {
+    // PENDING(open report): the shared open-error report of the operations.
+    ShowMessage(path);
+    AskContinue(rc == host::ERROR_ACCESS_DENIED ? "Error, opening file - EACCESS"
+                : rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND
+                    ? "Error, opening file - ENOENT"
+                    : "Error, opening file - EOS2ERR");
+}
+
+// Writes every line; false after a short write (told).
+bool WriteLines(host::HostFile& file, std::string_view name, ListKind kind) {
+    std::string text;
+    const int visible = fileList.visibleCount();
+    for (int p = 0; p <= visible; ++p) {
+        if (p < visible) {
+            const int e = static_cast<int>(fileList.order[p]);
+            if (IsMarkedFile(e)) text += ListLine(e, kind);
+        }
+        if (text.empty() || (p < visible && text.size() < 8192)) continue;
+        size_t written = 0;
+        const int rc = file.Write(text.data(), text.size(), written);
+        if (rc != 0 || written < text.size()) {
+            fsState.lastRc = rc;
+            if (rc != 0) fsState.critDrive = name.size() >= 2 && name[1] == ':' ? (name[0] & ~0x20) - 'A' : 0;
+            if (rc == 0 || CritError() == 0) AskContinue("List write error");
+            return false;
+        }
+        text.clear();
+    }
+    return true;
+}
+
+// A name beside target that nothing holds yet, created empty and open.
+int CreateBeside(std::string_view target, std::string& temp, host::HostFile& file) {
+    int rc = 0;
+    for (int n = 0; n < 100; ++n) {
+        temp = std::string(target) + ".~" + std::to_string(n);
+        rc = host::DosOpen(temp, host::OpenMode::CreateNew, file);
+        if (rc != host::ERROR_FILE_EXISTS) return rc;
+    }
+    return rc;
+}
+
+}  // namespace
+
+std::string ListLine(int e, ListKind kind) {
+    std::string line;
+    if (kind == ListKind::Details) {
+        AppendExListLine(line, e, CurrentTailStyle());
+    } else {
+        EntryFullPath(line, e);
+        // A name with a blank is quoted, or the reader would take the rest for a note.
+        if (line.find(' ') != std::string::npos) line = '"' + line + '"';
+    }
+    line += "\r\n";
+    return line;
+}
+
+int WriteList(std::string_view name, ListKind kind) {
+    std::string target(name);
+    if (target.size() > 1 && target.back() == ':' && IsListDevice(std::string_view(target).substr(0, target.size() - 1)))
+        target.pop_back();
+
+    host::HostFile file;
+    if (IsListDevice(target)) {
+        const int rc = host::DosOpen(target, host::OpenMode::CreateTruncate, file);
+        if (rc != 0) {
+            TellOpenFailure(target, rc);
+            return 1;
+        }
+        const bool ok = WriteLines(file, target, kind);
+        file.Close();
+        return ok ? 0 : 1;
+    }
+
+    // Something that exists under the name must be a plain file: a pipe or a device is refused.
+    bool exists = false;
+    {
+        host::HostFile probe;
+        if (host::DosOpen(target, host::OpenMode::Read, probe) == 0) {
+            exists = true;
+            if (IsDevice(probe, target)) return 1;
+        }
+    }
+    std::string temp;
+    const int rc = CreateBeside(target, temp, file);
+    if (rc != 0) {
+        TellOpenFailure(target, rc);
+        return 1;
+    }
+    bool ok = WriteLines(file, target, kind);
+    if (ok && file.Close() != 0) {
+        AskContinue("List write error");
+        ok = false;
+    }
+    file.Close();
+    // A new list keeps the lines written before a failure; an old one stays whole instead.
+    if (ok || !exists) {
+        const int placed = exists ? host::DosCopy(temp, target, host::DCPY_EXISTING) : host::DosMove(temp, target);
+        if (placed != 0) {
+            TellOpenFailure(target, placed);
+            ok = false;
+        }
+        if (placed == 0 && !exists) return ok ? 0 : 1;
+    }
+    host::DosDelete(temp);
+    return ok ? 0 : 1;
+}

@@ -137,6 +137,7 @@ int Open(std::string* reason) {
         return Refuse(reason, "VELTA needs the TERM environment variable to name the terminal type.");
     if (!TerminalTypeKnown(term))
         return Refuse(reason, std::string("The terminal type \"") + term + "\" is not known to this system.");
+    terminalState.rxvtFunctionKeys = std::string_view(term).starts_with("rxvt");
     SetUpCharacterSet();
     if (tcgetattr(terminalState.inFd, &terminalState.saved) != 0)
         return Refuse(reason, "VELTA cannot read the terminal's modes.");

@@ -78,6 +78,8 @@ void LoadTerminalStrings();
 std::string CursorStyleString(int style);
 // Whether terminfo knows TERM (without printing anything).
 bool TerminalTypeKnown(const char* term);
+// Whether terminfo says how to move the cursor to a row and column on it.
+bool TerminalCanPlaceCursor(const char* term);
 
 // terminal_screen.cpp
 void SetUpColours();

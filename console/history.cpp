@@ -67,3 +67,8 @@ std::string HistoryPrev() {
     h.historyPos = p < 0 ? 0 : p;
     return HistoryCurrent();
 }
+
+std::string HistoryNewest() {
+    historyState.historyPos = 0;  // the line before the first one is the newest
+    return HistoryPrev();
+}

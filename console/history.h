@@ -20,6 +20,8 @@ void HistoryRemove(int offset);
 // Step historyPos to the next (older-to-newer) or previous line, wrapping round; answer that line.
 std::string HistoryNext();
 std::string HistoryPrev();
+// Moves historyPos to the newest line and answers it ("" when the history is empty).
+std::string HistoryNewest();
 // The line at historyPos ("" when the history is empty).
 std::string HistoryCurrent();
 bool HistoryEmpty();

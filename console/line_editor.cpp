@@ -93,7 +93,7 @@ void LineEdit::Recall(bool up) {
     if (HistoryEmpty()) return;
     std::string line;
     if (firstRecall) {
-        line = HistoryCurrent();
+        line = firstRecallNewest ? HistoryNewest() : HistoryCurrent();
         firstRecall = false;
     } else {
         line = up ? HistoryPrev() : HistoryNext();

@@ -26,6 +26,7 @@ struct LineEdit {
     bool insertMode = false;
     bool changed = false;
     bool firstRecall = true;
+    bool firstRecallNewest = false;  // the first recall takes the newest line, not the one at historyPos
 
 private:
     char At(int i) const { return i >= 0 && i < width ? field[i] : '\0'; }

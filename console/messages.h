@@ -25,3 +25,6 @@ constexpr int kPromptLetter = 2;
 // always 1. Otherwise answers 1 with the typed line (leading blanks skipped, upper-cased when upper
 // is set) or 0 when it was left with Esc or empty.
 int Prompt(std::string& answer, std::string_view question, int mode, bool upper);
+// A typed answer of at most width bytes that tells Esc from an empty line: -1 Esc, 0 an empty line,
+// 1 a typed line (in answer, as Prompt gives it).
+int PromptLine(std::string& answer, std::string_view question, int width, bool upper);

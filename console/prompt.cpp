@@ -35,23 +35,28 @@ int OneLetter(bool yesNoGo) {
 }  // namespace
 
 int Prompt(std::string& answer, std::string_view question, int mode, bool upper) {
+    if (mode != kPromptYesNo && mode != kPromptLetter) return PromptLine(answer, question, mode, upper) > 0 ? 1 : 0;
     std::string q(host::CutToCells(question, 77));
     int cells = host::TextCells(q);
     ScopedOverlay overlay([q, cells] { DrawPromptBox(q, cells); });
     DrawPromptBox(q, cells);
+    answer.assign(1, static_cast<char>(OneLetter(mode == kPromptYesNo)));
+    HideCursor();
+    return 1;
+}
 
-    if (mode == kPromptYesNo || mode == kPromptLetter) {
-        answer.assign(1, static_cast<char>(OneLetter(mode == kPromptYesNo)));
-        HideCursor();
-        return 1;
-    }
+int PromptLine(std::string& answer, std::string_view question, int width, bool upper) {
+    std::string q(host::CutToCells(question, 77));
+    int cells = host::TextCells(q);
+    ScopedOverlay overlay([q, cells] { DrawPromptBox(q, cells); });
+    DrawPromptBox(q, cells);
     // The field must end on the answer line, and within the editor's buffer.
-    int width = std::clamp(mode, 0, std::min(kPromptBuffer - 1, screenState.screenCols - 4));
+    width = std::clamp(width, 0, std::min(kPromptBuffer - 1, screenState.screenCols - 4));
     std::string line;
     int n = EditLine(line, width, Pos(2, 3), Attr(Role::INPUT));
     if (n < 1) {
         HideCursor();
-        return 0;
+        return n < 0 ? -1 : 0;
     }
     size_t start = line.find_first_not_of(' ');
     answer = start == std::string::npos ? std::string() : line.substr(start);

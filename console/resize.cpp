@@ -15,7 +15,8 @@ void ShowTooSmallNotice(const host::VioMode& m) {
     constexpr std::string_view kLines[] = {
         "The window is too small.",
         "VELTA needs at least 80 columns by 24 rows;",
-        "enlarge the window to go on.",
+        "enlarge the window to go on,",
+        "or press Q or Esc to leave VELTA.",
     };
     int row = 0;
     for (std::string_view line : kLines) {
@@ -29,13 +30,15 @@ void HandleResize() {
     host::VioMode m;
     host::VioGetMode(m);
     while (ScreenTooSmall(m.rows, m.cols)) {
-        // Keys typed meanwhile are dropped: nothing on the screen tells what they would do.
+        // Other keys typed meanwhile are dropped: nothing on the screen tells what they would do.
         ShowTooSmallNotice(m);
         host::VioPresent();
         host::KbdKeyInfo k;
         int rc = host::KbdCharIn(k, host::kKbdWait);
         if (rc) FatalError("Error in GetKey (KbdCharIn) rc = %d\n", rc);
         if (k.code() == host::kKeyResized) host::VioGetMode(m);
+        const bool wayOut = k.chChar == 'q' || k.chChar == 'Q' || k.code() == 0x011B;
+        if ((k.fbStatus & host::kStatusCharacter) && wayOut) ExitProgram(0);
     }
     SetScreenGeometry(m.rows, m.cols);
     ++keyboardState.resizeCount;

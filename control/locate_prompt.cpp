@@ -49,6 +49,7 @@ std::string Typed(const LineEdit& ed) {
 
 void LocatePrompt(int32_t start) {
     LineEdit ed(kLocateWidth);
+    ed.firstRecallNewest = true;
     int32_t searchStart = start;
     DrawLocateBox();
     DrawField(ed);

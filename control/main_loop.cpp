@@ -39,7 +39,7 @@ LoopKey EscapeKey() {
         return LoopKey::Quit;
     case 'P': {
         std::string answer;
-        const int got = Prompt(answer, "Exit Quillet Y/N?", kPromptYesNo, true);
+        const int got = Prompt(answer, "Exit VELTA Y/N?", kPromptYesNo, true);
         std::snprintf(controlState.commandBuffer, kCommandBufferSize, "%s", answer.c_str());
         if (got == 0) return LoopKey::Done;
         if (answer == "Y") return LoopKey::Quit;

@@ -20,6 +20,7 @@
 #include "control/startup_screen.h"
 #include "exec/child_environment.h"
 #include "filelist/file_list.h"
+#include "filelist/load_services.h"
 #include "filelist/loader.h"
 #include "filelist/show_switches.h"
 #include "filelist/startup_load.h"
@@ -44,11 +45,21 @@ void TellAndWait(std::string_view message) { AskContinue(message); }
 void InitDrives() {
     std::string error;
     if (host::HostDrivesInitFromEnv(&error) != 0) {
-        std::printf("VELTA_DRIVES: %s\n", error.c_str());
+        std::printf("%s\n", error.c_str());  // the text names the variable it is about
         std::fflush(stdout);
         exitState.fatalExit = true;
         ExitProgram(1);
     }
+}
+
+// A typed path that names nothing is told, with the path, rather than skipped without a word.
+void TellUnresolved(std::string_view path) {
+    ShowMessageWait(std::string(UnresolvedReason(path)) + ": " + std::string(path));
+    RedrawMenuBar();
+}
+void TellRefused(std::string_view path, std::string_view reason) {
+    ShowMessageWait(std::string(reason) + ": " + std::string(path));
+    RedrawMenuBar();
 }
 
 // Entries came in: the window fits them and starts at the top.
@@ -66,7 +77,7 @@ void NoFilesBox(std::string_view pattern, int atStart) {
         DrawBox(0, 0, 3, 79, a);
         FillCells(' ', 78, a, Pos(1, 1));
         WritePadded(shown, 78, a, Pos(2, 1));
-        ShowMessage(atStart ? "No files!! press <ESC> to quit Quillet, any other key to continue."
+        ShowMessage(atStart ? "No files!! press <ESC> to quit VELTA, any other key to continue."
                             : "No files!! press any key to continue");
     };
     draw();
@@ -125,6 +136,8 @@ int StartUp(int argc, char** argv) {
     loadHooks.entriesAdded = EntriesAdded;
     loadHooks.noFiles = NoFilesBox;
     loadHooks.progress = ShowLoadProgress;
+    loadHooks.pathUnresolved = TellUnresolved;
+    loadHooks.pathRefused = TellRefused;
     const int loadStatus = LoadAtStartUp(listSpec, controlState.subtreeFlag);
     if (loadStatus == 2) DefaultSort();
 

@@ -2,5 +2,9 @@
 #include <cstdio>
 
 #include "control/vlist_run.h"
+#include "platform/fault_env.h"
 
-int main(int argc, char** argv) { return VlistRun(argc, argv, stdout, stderr); }
+int main(int argc, char** argv) {
+    host::HostFaultsFromEnv();  // test switch, as in velta
+    return VlistRun(argc, argv, stdout, stderr);
+}

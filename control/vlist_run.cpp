@@ -64,10 +64,8 @@ void ReportRefused(std::string_view path, std::string_view reason) {
 
 void ReportUnresolved(std::string_view path) {
     ++streams.errorsSeen;
-    const bool driveNamed = path.size() >= 2 && path[1] == ':';
-    const bool driveKnown = !driveNamed || host::HostDrive(path[0]) != nullptr;
     std::fprintf(streams.err, "vlist: %.*s: %s\n", static_cast<int>(path.size()), path.data(),
-                 driveKnown ? "Path not Found" : "Invalid Drive");
+                 UnresolvedReason(path));
 }
 
 char ListNotOpened(std::string_view name) {
@@ -119,7 +117,7 @@ int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
     AnswerHelpRequest(argc, argv);
     std::string error;
     if (host::HostDrivesInitFromEnv(&error) != 0) {
-        std::fprintf(err, "vlist: VELTA_DRIVES: %s\n", error.c_str());
+        std::fprintf(err, "vlist: %s\n", error.c_str());
         return 1;
     }
     CheckCommandLine(argc, argv);

@@ -84,12 +84,14 @@ int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath) {
     l.marks[i] = kMarkBlank;
     l.listed[i] = kListed;
 
-    // Filtering at load: a hidden, system or read-only directory counts as a file here.
+    // Filtering at load. A filtered directory counts as a directory, whichever switch hid it, so
+    // that Files (fileCount - unlistedFiles) counts listed files only.
     const ShowSwitches& s = showSwitches;
     const uint32_t a = r.attributes;
-    const bool hiddenAsFile = ((a & kAttrSystem) && !s.showSystem) || ((a & kAttrHidden) && !s.showHidden) ||
-                              ((a & kAttrReadOnly) && !s.showReadOnly);
-    const bool hiddenAsDir = !hiddenAsFile && (a & kAttrDirectory) && !s.showDirs;
+    const bool filtered = ((a & kAttrSystem) && !s.showSystem) || ((a & kAttrHidden) && !s.showHidden) ||
+                          ((a & kAttrReadOnly) && !s.showReadOnly) || ((a & kAttrDirectory) && !s.showDirs);
+    const bool hiddenAsDir = filtered && (a & kAttrDirectory);
+    const bool hiddenAsFile = filtered && !hiddenAsDir;
     if (hiddenAsFile) {
         l.listed[i] = 0;
         l.unlistedFiles++;
@@ -181,7 +183,7 @@ void UnmarkCount(int i) {
     l.markedBytes -= l.sizes[i];
 }
 
-void RecountMarks() {
+void CountVisibleMarks() {
     FileList& l = fileList;
     l.markedBytes = 0;
     l.markedFiles = l.markedDirs = 0;
@@ -191,5 +193,9 @@ void RecountMarks() {
         const int e = static_cast<int>(l.order[p]);
         if (l.marks[e] == set) MarkEntry(e);
     }
+}
+
+void RecountMarks() {
+    CountVisibleMarks();
     if (fileListHooks.marksRecounted) fileListHooks.marksRecounted();
 }

@@ -112,7 +112,7 @@ struct FileList {
     int32_t orderCount = 0;           // always equals entryCount
     int32_t fileCount = 0;            // entries that are not directories
     int32_t unlistedDirs = 0;
-    int32_t unlistedFiles = 0;        // unlisted entries counted as files (hidden dirs included)
+    int32_t unlistedFiles = 0;        // unlisted entries that are not directories
     int32_t unlistedCount = 0;        // unlistedDirs + unlistedFiles
     uint64_t unlistedBytes = 0;
     uint64_t unlistedAllocBytes = 0;
@@ -154,6 +154,7 @@ void ResetFileList();
 void MarkEntry(int i);
 void UnmarkCount(int i);          // counters only; the caller sets marks[i]
 void RecountMarks();              // counts the marks of the visible entries only
+void CountVisibleMarks();         // RecountMarks without its redraw
 int IsMarked(int i);
 int IsMarkedFile(int i);
 int IsFile(int i);

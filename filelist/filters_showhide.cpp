@@ -34,12 +34,15 @@ bool PassesSwitches(uint32_t attr) {
     return true;
 }
 
-// A directory filtered out by a file switch counts as a file, as loading counts it.
-bool CountsAsFile(uint32_t attr) {
-    if (!(attr & kAttrDirectory)) return true;
-    return ((attr & kAttrHidden) && !showSwitches.showHidden) ||
-           ((attr & kAttrReadOnly) && !showSwitches.showReadOnly) ||
-           ((attr & kAttrSystem) && !showSwitches.showSystem);
+// The marked counters from the marks of the listed entries: those hidden now drop out, those
+// shown again come back, so the counters always describe the marks on the screen.
+void RecountListedMarks() {
+    FileList& f = fileList;
+    f.markedFiles = f.markedDirs = 0;
+    f.markedBytes = 0;
+    const uint8_t set = SetMarkChar();
+    for (int32_t e = 0; e < f.entryCount; ++e)
+        if (f.listed[e] && f.marks[e] == set) MarkEntry(e);
 }
 
 }  // namespace
@@ -52,7 +55,8 @@ void RecountUnlisted() {
     f.unlistedAllocBytes = 0;
     for (int32_t e = 0; e < f.entryCount; ++e) {
         if (f.listed[e]) continue;
-        if (CountsAsFile(f.attributes[e])) {
+        // A directory is a directory whichever switch hid it: Files counts only files.
+        if (!(f.attributes[e] & kAttrDirectory)) {
             ++f.unlistedFiles;
             f.unlistedBytes += f.sizes[e];
             f.unlistedAllocBytes += f.allocSizes[e];
@@ -79,4 +83,5 @@ void ApplyShowHide(ShowKind kind, bool show) {
     // The counters are rebuilt rather than stepped: an entry may be shown again by another kind
     // than the one that hid it, and stepping would then move it between the wrong counters.
     RecountUnlisted();
+    RecountListedMarks();
 }

@@ -47,8 +47,16 @@ int MakeFullPath(std::string& p) {
         p.insert(0, std::string(1, drive) + ":");
     } else if (!network && !(p.size() >= 3 && p[1] == ':' && p[2] == '\\')) {
         if (!drive || !DriveCurrentDir(drive, cur)) return 1;
+        const size_t curCut = cur.rfind('\\');
+        const bool ownName = cur.size() > 3 && curCut != std::string::npos && cur.compare(curCut + 1, std::string::npos, p) == 0;
         if (cur.back() != '\\') cur.push_back('\\');
-        p = cur + p;
+        // The current folder's own name means the folder itself, unless it has an entry of that name.
+        if (ownName && !PathExists(cur + p)) {
+            cur.pop_back();
+            p = cur;
+        } else {
+            p = cur + p;
+        }
     }
     if (p.size() > kPathMax) return 1;
     return ResolveFullPath(p, network);

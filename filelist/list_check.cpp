@@ -81,9 +81,8 @@ bool CheckFileList(std::string* reason, OrderCheck orderCheck) {
 
     const uint8_t setMark = SetMarkChar();
     const uint8_t safeMark = static_cast<uint8_t>(Option(Opt::SAFECHAR));
-    int32_t files = 0, unlisted = 0, unlistedDirsAtMost = 0, unlistedNonDirs = 0;
-    uint64_t total = 0, totalAlloc = 0, unlistedFileBytes = 0, unlistedAllBytes = 0;
-    uint64_t unlistedFileAlloc = 0, unlistedAllAlloc = 0;
+    int32_t files = 0, unlisted = 0, unlistedDirCount = 0, unlistedNonDirs = 0;
+    uint64_t total = 0, totalAlloc = 0, unlistedFileBytes = 0, unlistedFileAlloc = 0;
     for (int32_t e = 0; e < n; ++e) {
         if (!l.names[e] || !l.paths[e]) return Fail(reason, "entry %lld has no name or no path", e);
         const uint8_t m = l.marks[e];
@@ -97,10 +96,8 @@ bool CheckFileList(std::string* reason, OrderCheck orderCheck) {
         totalAlloc += l.allocSizes[e];
         if (!l.listed[e]) {
             ++unlisted;
-            unlistedAllBytes += l.sizes[e];
-            unlistedAllAlloc += l.allocSizes[e];
             if (dir) {
-                ++unlistedDirsAtMost;
+                ++unlistedDirCount;
             } else {
                 ++unlistedNonDirs;
                 unlistedFileBytes += l.sizes[e];
@@ -117,11 +114,10 @@ bool CheckFileList(std::string* reason, OrderCheck orderCheck) {
                     l.unlistedDirs + l.unlistedFiles);
     if (l.unlistedCount != unlisted)
         return Fail(reason, "unlistedCount %lld but %lld entries are unlisted", l.unlistedCount, unlisted);
-    if (l.unlistedDirs < 0 || l.unlistedDirs > unlistedDirsAtMost || l.unlistedFiles < unlistedNonDirs)
+    if (l.unlistedDirs != unlistedDirCount || l.unlistedFiles != unlistedNonDirs)
         return Fail(reason, "unlistedDirs %lld / unlistedFiles %lld do not fit the unlisted entries", l.unlistedDirs,
                     l.unlistedFiles);
-    if (l.unlistedBytes < unlistedFileBytes || l.unlistedBytes > unlistedAllBytes ||
-        l.unlistedAllocBytes < unlistedFileAlloc || l.unlistedAllocBytes > unlistedAllAlloc)
+    if (l.unlistedBytes != unlistedFileBytes || l.unlistedAllocBytes != unlistedFileAlloc)
         return Fail(reason, "unlistedBytes %lld do not fit the unlisted entries' sizes (%lld)",
                     static_cast<long long>(l.unlistedBytes), static_cast<long long>(unlistedFileBytes));
 

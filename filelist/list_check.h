@@ -15,6 +15,6 @@ enum class OrderCheck {
 //  - every entry has a name and a path; names and paths are null at entryCount;
 //  - mark bytes are blank, the SETMARK or SAFECHAR character or '*'; listed bytes 0 or 0x20;
 //  - fileCount, totalBytes, totalAllocBytes, the unlisted counters and the marked counters equal a
-//    recount (a filtered directory may be counted as a file or as a directory, as the filters do);
+//    recount (a filtered directory counts as a directory, whichever switch hid it);
 //  - with OrderCheck::ListedFirst, positions below visibleCount() are listed and the rest are not.
 bool CheckFileList(std::string* reason = nullptr, OrderCheck order = OrderCheck::ListedFirst);

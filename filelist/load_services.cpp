@@ -28,8 +28,7 @@ void RetrySucceeded() { fsState.notFoundRepeats = 0; }
 int ReportLoadError(int rc, std::string_view path) {
     if (loadErrorSink.report) return loadErrorSink.report(rc, path);
     fsState.lastRc = rc;
-    const char d = path.size() >= 2 && path[1] == ':' ? path[0] : CurrentDriveLetter();
-    fsState.critDrive = (d >= 'A' && d <= 'Z') ? d - 'A' : 0;
+    SetCritDriveOf(path);
     const int answer = CritError();
     // Code 2 is retried silently; CritError counts the repeats and answers skip when it persists.
     if (answer == 2) return 1;
@@ -85,6 +84,17 @@ void DirSearch::Close() {
 bool DirPatternExists(std::string_view pattern) {
     host::FileFindBuf3 rec;
     return FindFirstDirs(pattern, rec) == 1;
+}
+
+const char* UnresolvedReason(std::string_view path) {
+    const bool driveNamed = path.size() >= 2 && path[1] == ':';
+    const bool driveKnown = !driveNamed || host::HostDrive(path[0]) != nullptr;
+    return driveKnown ? "Path not Found" : "Invalid Drive";
+}
+
+bool PathExists(std::string_view path) {
+    host::FileStatus3 info;
+    return host::DosQueryPathInfo(path, info) == 0;
 }
 
 char CurrentDriveLetter() {

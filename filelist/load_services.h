@@ -35,6 +35,11 @@ private:
 
 // True when pattern finds a normal file or directory (hidden and system entries not counted).
 bool DirPatternExists(std::string_view pattern);
+// Why a typed path could not be made full: "Invalid Drive" when it names a drive that is not
+// there, else "Path not Found".
+const char* UnresolvedReason(std::string_view path);
+// True when something (a file or a folder) answers to path.
+bool PathExists(std::string_view path);
 // The current drive's letter, or 0 when it cannot be read.
 char CurrentDriveLetter();
 // The current directory of a drive ("C:" + "\" + dir); false when the user gave up on an error.

@@ -103,7 +103,9 @@ int LoadSpec(std::string_view text, int mode) {
     }
     if (loadState.chdirCount == 1) {
         loadState.chdirCount = 0;
-        if (!ChangeToChdirPath()) return 0;
+        // Nothing loaded: there is no folder worth moving to, and its error has been told. A failed
+        // change at start-up must not make the start load a folder the user never named.
+        if (loaded && !ChangeToChdirPath() && mode != kLoadStartUp) return 0;
     }
     return mode == kLoadStartUp ? tried + loaded : loaded;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fs/fs_state.h"
+#include "platform/dos.h"
 
 namespace {
 
@@ -13,8 +14,24 @@ constexpr int kNotFoundRetries = 3;
 
 }  // namespace
 
+void SetCritDriveOf(std::string_view path) {
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+        fsState.critDrive = -1;
+        return;
+    }
+    char d = path.size() >= 2 && path[1] == ':' ? path[0] : 0;
+    if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
+    if (d < 'A' || d > 'Z') {
+        int drive = 0;
+        uint32_t map = 0;
+        d = host::DosQueryCurrentDisk(drive, map) == 0 && drive >= 1 && drive <= 26 ? static_cast<char>('A' + drive - 1)
+                                                                                    : 0;
+    }
+    fsState.critDrive = d ? d - 'A' : -1;
+}
+
 std::string CritErrorMessage(int rc, char driveLetter) {
-    char drive[4] = {' ', driveLetter, ':', 0};
+    char drive[4] = {' ', driveLetter ? driveLetter : '?', ':', 0};
     char text[96];
     switch (rc) {
     case 3: return "Path not Found";
@@ -41,6 +58,20 @@ std::string CritErrorMessage(int rc, char driveLetter) {
     }
 }
 
+bool IsNameNotThere(int rc) {
+    return rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND || rc == host::ERROR_INVALID_DRIVE ||
+           rc == host::ERROR_BAD_NET_NAME || rc == host::ERROR_INVALID_NAME ||
+           rc == host::ERROR_FILENAME_EXCED_RANGE;
+}
+
+bool IsMediaError(int rc) { return (rc >= 19 && rc <= 33) || rc == 108; }
+
+bool RetryAfterMediaError(int rc, std::string_view path) {
+    fsState.lastRc = rc;
+    SetCritDriveOf(path);
+    return CritError() > 0;
+}
+
 bool CritOffersFormat(int rc) { return rc == 23 || rc == 25 || rc == 26 || rc == 27 || rc == 31; }
 
 bool CritRetryRefused(int rc) { return rc == 65 || rc == 67 || rc == 107; }
@@ -61,7 +92,8 @@ int CritError() {
     }
     fsState.critType = rc;
     fsState.lastRc = 0;
-    char letter = static_cast<char>('A' + (fsState.critDrive >= 0 && fsState.critDrive < 26 ? fsState.critDrive : 0));
+    const char letter =
+        fsState.critDrive >= 0 && fsState.critDrive < 26 ? static_cast<char>('A' + fsState.critDrive) : 0;
     if (rc == 2) {
         // Retried silently; a file that stays missing is skipped instead of retried for ever.
         if (++fsState.notFoundRepeats <= kNotFoundRetries) return 2;
@@ -69,5 +101,6 @@ int CritError() {
         return -2;
     }
     fsState.notFoundRepeats = 0;
-    return (handler ? handler : DefaultCritErrorHandler)(rc, letter);
+    fsState.critAnswer = (handler ? handler : DefaultCritErrorHandler)(rc, letter);
+    return fsState.critAnswer;
 }

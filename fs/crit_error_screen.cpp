@@ -4,6 +4,7 @@
 #include "console/messages.h"
 #include "console/screen.h"
 #include "fs/crit_error.h"
+#include "fs/fs_services.h"
 #include "menus/menu_catalogue.h"
 #include "menus/pull_down.h"
 #include "settings/settings_block.h"
@@ -21,8 +22,8 @@ int AskAndFormat(char driveLetter) {
     std::string options;
     std::string question = "Formatting options maybe added, press enter to format ";
     question += drive;
-    // The prompt cannot tell Esc from an empty line, so an empty line gives up as Esc does.
-    if (Prompt(options, question, 65, false) == 0) return -1;
+    // Enter alone formats without options; only Esc gives up.
+    if (PromptLine(options, question, 65, false) < 0) return -1;
     if (!formatRunner) {
         AskContinue("Formatting is not available");
         return -1;
@@ -45,7 +46,8 @@ int ScreenCritErrorHandler(int rc, char driveLetter) {
     FillCells(' ', 79, input, Pos(2, 1));
     DrawBox(0, 0, 3, 79, input);
     ShowMessage(CritErrorMessage(rc, driveLetter));
-    const bool format = CritOffersFormat(rc);
+    // Formatting can only help a removable medium, and only the drive the failing path is on.
+    const bool format = CritOffersFormat(rc) && driveLetter != 0 && IsRemove(driveLetter - 'A') == 1;
     const ItemList items = format ? ItemList(menu_lists::kCritErrorFormat) : ItemList(menu_lists::kCritError);
     const int choice = PullDown(Pos(kMenuRow, kMenuCol), items, 0);
     if (choice < 0) return -1;

@@ -1,17 +1,17 @@
 // Attribute and date wrappers: GetAttrib, PutAttrib, SetTD, GetTD, GetSysTD.
+#include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "platform/exit_actions.h"
 
 int GetAttrib(std::string_view name) {
-    host::FileStatus3 info;
-    int rc = host::DosQueryPathInfo(name, info);
-    if (rc == 0) return static_cast<int>(info.attrFile & 0xFFFF);
-    // A name that cannot exist (no such drive or share, an invalid or too long name) is "not there"
-    // rather than a reason to end the program.
-    if (rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND || rc == host::ERROR_INVALID_DRIVE ||
-        rc == host::ERROR_BAD_NET_NAME || rc == host::ERROR_INVALID_NAME || rc == host::ERROR_FILENAME_EXCED_RANGE)
-        return -1;
-    FatalError("GetAttrib error, rc = %d\n", rc);
+    for (;;) {
+        host::FileStatus3 info;
+        const int rc = host::DosQueryPathInfo(name, info);
+        if (rc == 0) return static_cast<int>(info.attrFile & 0xFFFF);
+        if (IsNameNotThere(rc)) return -1;
+        if (!IsMediaError(rc)) FatalError("GetAttrib error, rc = %d\n", rc);
+        if (!RetryAfterMediaError(rc, name)) return -1;
+    }
 }
 
 int PutAttrib(std::string_view name, uint32_t attributes) {
@@ -26,14 +26,21 @@ int PutAttrib(std::string_view name, uint32_t attributes) {
 }
 
 int SetTD(std::string_view name, uint32_t time, uint32_t date) {
-    host::FileStatus3 info;
-    int rc = host::DosQueryPathInfo(name, info);
-    if (rc != 0) FatalError("Error in SetTD (DosQueryPathInfo) rc = %d\n", rc);
-    info.fdateLastWrite = static_cast<uint16_t>(date);
-    info.ftimeLastWrite = static_cast<uint16_t>(time);
-    rc = host::DosSetPathInfo(name, info);
-    if (rc != 0) FatalError("Error in SetTD (DosSetPathInfo) rc = %d\n", rc);
-    return 0;
+    for (;;) {
+        host::FileStatus3 info;
+        int rc = host::DosQueryPathInfo(name, info);
+        if (rc == 0) {
+            info.fdateLastWrite = static_cast<uint16_t>(date);
+            info.ftimeLastWrite = static_cast<uint16_t>(time);
+            rc = host::DosSetPathInfo(name, info);
+            if (rc == 0) return 0;
+            if (!IsMediaError(rc)) FatalError("Error in SetTD (DosSetPathInfo) rc = %d\n", rc);
+        } else if (!IsMediaError(rc)) {
+            FatalError("Error in SetTD (DosQueryPathInfo) rc = %d\n", rc);
+        }
+        // A write-protected or missing medium is the user's to mend: Retry, or go on without the date.
+        if (!RetryAfterMediaError(rc, name)) return rc;
+    }
 }
 
 void GetTD(const host::HostFile& file, uint32_t& time, uint32_t& date) {

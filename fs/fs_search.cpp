@@ -1,4 +1,5 @@
 // Directory-search wrappers: FindFirstDirs, FindFirst, FindNext, FindClose, GetFileSize, QueryEASize.
+#include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "platform/ascii.h"
 #include "platform/exit_actions.h"
@@ -28,9 +29,7 @@ int FindFirst(std::string_view pattern, host::FileFindBuf3& record) {
     if (rc == host::ERROR_NO_MORE_FILES) return rc;
     fsState.lastRc = rc;
     // The report names the drive searched, which is the current one only for a relative pattern.
-    const char letter = pattern.size() >= 2 && pattern[1] == ':' ? AsciiUpper(pattern[0]) : 0;
-    if (letter >= 'A' && letter <= 'Z') fsState.critDrive = letter - 'A';
-    else CurDrive();
+    SetCritDriveOf(pattern);
     return rc;
 }
 
@@ -58,16 +57,19 @@ void FindClose() {
 }
 
 uint64_t GetFileSize(std::string_view name) {
-    host::HDIR h = host::HDIR_CREATE;
-    host::FileFindBuf3 record;
-    int rc = host::DosFindFirst(name, h, 0x37, record);
-    if (rc == 0) {
-        host::DosFindClose(h);
-        return record.cbFile;
+    for (;;) {
+        host::HDIR h = host::HDIR_CREATE;
+        host::FileFindBuf3 record;
+        const int rc = host::DosFindFirst(name, h, 0x37, record);
+        if (rc == 0) {
+            host::DosFindClose(h);
+            return record.cbFile;
+        }
+        // Not there answers 0, for the same names GetAttrib answers -1 for.
+        if (rc == host::ERROR_NO_MORE_FILES || IsNameNotThere(rc)) return 0;
+        if (!IsMediaError(rc)) FatalError("Error in GetFileSize rc = %d\n", rc);
+        if (!RetryAfterMediaError(rc, name)) return 0;
     }
-    if (rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND || rc == host::ERROR_NO_MORE_FILES)
-        return 0;
-    FatalError("Error in GetFileSize rc = %d\n", rc);
 }
 
 int QueryEASize(std::string_view name, host::FileFindBuf4& record) {

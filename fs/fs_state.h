@@ -24,6 +24,7 @@ struct FsState {
     static constexpr size_t kProbeShareMax = 35;
     std::vector<LongNameSlot> probeSlots;  // remembered LongNameProbe answers, at most kProbeSlots
     int critType = 0;                  // last nonzero code CritError saw
+    int critAnswer = 0;                // CritError's last answer (-1: the user gave the operation up)
     int notFoundRepeats = 0;           // consecutive silent retries of code 2
 };
 

@@ -10,7 +10,7 @@ constexpr MenuBarRecord kBuiltInBar[kMenuBarCount] = {
     {"Attribute", 0, "Set attributes of marked files.", 0, 0, 1, nullptr, 0},
     {"Rename", 0, "Rename marked files.", 0, 0, 1, nullptr, 0},
     {"Subcopy", 0, "Copy marked files, preserving their path (Subdirectories).", 0, 0, 1, nullptr, 0},
-    {"Quit", 0, "Exit Quillet version 1.13", 0, 0, 0, nullptr, 0},
+    {"Quit", 0, "Exit VELTA version 1.13", 0, 0, 0, nullptr, 0},
 };
 
 using namespace menu_lists;

@@ -59,7 +59,7 @@ const MenuItem MenuItemCatalogue[kMenuItemCount] = {
     /* 53 */ {"Bypass", "Target for Move Normal exists, Bypass and continue with next marked file"},
     /* 54 */ {"Force", "Move file to target, overlaying existing file"},
     /* 55 */ {"Retry", "Retry operation on CURRENT file."},
-    /* 56 */ {"Quit", "Quit operation, return to Quillet"},
+    /* 56 */ {"Quit", "Quit operation, return to VELTA"},
     /* 57 */ {"Retry", "Change diskettes, and RETRY operation on CURRENT file."},
     /* 58 */ {"Format", "Press enter to format drive"},
     /* 59 */ {"Every", "Set or clear every attribute for marked files."},

@@ -16,7 +16,7 @@ extern const MenuItem MenuItemCatalogue[kMenuItemCount];
 // Catalogue numbers with a meaning of their own to callers.
 constexpr int kItemQuitMenu = 35;       // "Quit menu.": runs nothing
 constexpr int kItemQuitOperation = 47;  // "Quit menu, don't continue operation"
-constexpr int kItemQuitToProgram = 56;  // "Quit operation, return to Quillet"
+constexpr int kItemQuitToProgram = 56;  // "Quit operation, return to VELTA"
 
 // A pull-down's items: catalogue numbers in menu order; the last is always a quit item.
 using ItemList = std::span<const int>;

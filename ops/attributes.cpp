@@ -8,15 +8,6 @@
 #include "fs/fs_services.h"
 #include "view/entry_format.h"
 
-namespace {
-
-void SetCritDriveOf(std::string_view path) {
-    const char letter = host::DosPathDrive(path);
-    if (letter >= 'A' && letter <= 'Z') fsState.critDrive = letter - 'A';
-}
-
-}  // namespace
-
 uint32_t ChangedAttributes(uint32_t word, uint32_t bits, bool set) { return set ? (word | bits) : (word & ~bits); }
 
 int ChangeAttributes(uint32_t bits, bool set) {

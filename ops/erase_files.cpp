@@ -10,12 +10,6 @@
 
 namespace {
 
-// Points the next critical error at the drive the path is on.
-void SetCritDriveOf(std::string_view path) {
-    const char letter = host::DosPathDrive(path);
-    if (letter >= 'A' && letter <= 'Z') fsState.critDrive = letter - 'A';
-}
-
 // Runs a removal, asking CritError after each failure, again while it answers a retry. The
 // reporter's last answer: 0 removed, -1 stop, -2 (or 2) it stays.
 template <class Remove>

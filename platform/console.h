@@ -29,6 +29,7 @@ constexpr char32_t WideTail = 0xFFFFFFFF;
 struct Cell {
     char32_t ch = U' ';
     uint8_t attr = 0x07;  // background high nibble, foreground low nibble, 16 colours each
+    char32_t mark = 0;    // a combining mark drawn over ch ("e" and U+0301 show as one cell), or 0
     bool operator==(const Cell&) const = default;
 };
 

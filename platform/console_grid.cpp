@@ -28,8 +28,8 @@ void ResizeGrid(int rows, int cols) {
     // A wide character cut at the new right edge loses its tail: show a blank instead.
     for (int r = 0; r < rows; ++r) {
         Cell& last = GridCell(r, cols - 1);
-        if (last.ch != WideTail && CharCells(last.ch) == 2) last.ch = U' ';
-        if (GridCell(r, 0).ch == WideTail) GridCell(r, 0).ch = U' ';
+        if (last.ch != WideTail && CharCells(last.ch) == 2) last = Cell{U' ', last.attr};
+        if (GridCell(r, 0).ch == WideTail) GridCell(r, 0) = Cell{U' ', GridCell(r, 0).attr};
     }
     consoleState.cursorRow = std::min(consoleState.cursorRow, rows - 1);
     consoleState.cursorCol = std::min(consoleState.cursorCol, cols - 1);
@@ -46,9 +46,9 @@ bool OnScreen(int row, int col) {
 void BreakWideAt(int row, int col) {
     Cell& cell = GridCell(row, col);
     if (cell.ch == WideTail) {
-        if (col > 0) GridCell(row, col - 1).ch = U' ';
+        if (col > 0) GridCell(row, col - 1) = Cell{U' ', GridCell(row, col - 1).attr};
     } else if (CharCells(cell.ch) == 2 && col + 1 < consoleState.cols) {
-        GridCell(row, col + 1).ch = U' ';
+        GridCell(row, col + 1) = Cell{U' ', GridCell(row, col + 1).attr};
     }
 }
 
@@ -75,9 +75,9 @@ void RepairRowEdges(int row) {
         Cell& cell = GridCell(row, c);
         if (cell.ch == WideTail) {
             if (c == 0 || CharCells(GridCell(row, c - 1).ch) != 2 || GridCell(row, c - 1).ch == WideTail)
-                cell.ch = U' ';
+                cell = Cell{U' ', cell.attr};
         } else if (CharCells(cell.ch) == 2) {
-            if (c + 1 >= cols || GridCell(row, c + 1).ch != WideTail) cell.ch = U' ';
+            if (c + 1 >= cols || GridCell(row, c + 1).ch != WideTail) cell = Cell{U' ', cell.attr};
         }
     }
 }
@@ -104,7 +104,7 @@ void Scroll(int top, int left, int bottom, int right, int lines, Cell fill, bool
     Rect r = ClampRect(top, left, bottom, right, lines);
     if (r.top > r.bottom || r.left > r.right) return;
     const int height = r.bottom - r.top + 1;
-    if (CharCells(fill.ch) != 1) fill.ch = U' ';
+    if (CharCells(fill.ch) != 1) fill = Cell{U' ', fill.attr};
     if (r.whole || lines >= height) {
         for (int row = r.top; row <= r.bottom; ++row) FillRow(row, r.left, r.right, fill);
     } else if (up) {
@@ -157,12 +157,18 @@ void VioSetState_BrightBackground() { consoleState.brightBackground = true; }
 int VioWrtCharStrAtt(std::string_view utf8, int row, int col, uint8_t attr, int maxCells) {
     if (!consoleState.open || !OnScreen(row, col)) return 0;
     int written = 0;
+    int lastRow = -1, lastCol = -1;  // the cell of the last character written, for a combining mark
     for (size_t i = 0; i < utf8.size();) {
         Utf8Char c = DecodeUtf8(utf8, i);
         const char32_t ch = DisplayChar(c);
         const int width = CharCells(ch);
         i += c.length;
-        if (width == 0) continue;
+        if (width == 0) {
+            // A mark goes with the character before it ("cafe" + U+0301 is "café"); one per cell.
+            if (lastRow >= 0 && IsCombiningMark(ch) && GridCell(lastRow, lastCol).mark == 0)
+                GridCell(lastRow, lastCol).mark = ch;
+            continue;
+        }
         if (maxCells >= 0 && written + width > maxCells) break;
         if (row >= consoleState.rows) break;
         if (width == 2 && col == consoleState.cols - 1) {
@@ -173,7 +179,9 @@ int VioWrtCharStrAtt(std::string_view utf8, int row, int col, uint8_t attr, int 
             ++row, col = 0;
             if (row >= consoleState.rows) break;
         }
-        written += PutChar(row, col, ch, attr);
+        const int put = PutChar(row, col, ch, attr);
+        if (put > 0) lastRow = row, lastCol = col;
+        written += put;
         col += width;
         if (col >= consoleState.cols) ++row, col = 0;
     }
@@ -183,7 +191,7 @@ int VioWrtCharStrAtt(std::string_view utf8, int row, int col, uint8_t attr, int 
 void VioWrtNCell(Cell cell, int count, int row, int col) {
     if (!consoleState.open || !OnScreen(row, col)) return;
     const int width = cell.ch == WideTail ? 1 : std::max(CharCells(cell.ch), 1);
-    if (cell.ch == WideTail) cell.ch = U' ';
+    if (cell.ch == WideTail) cell = Cell{U' ', cell.attr};
     while (count > 0 && row < consoleState.rows) {
         if (width == 2 && (count < 2 || col == consoleState.cols - 1)) {
             PutChar(row, col, U' ', cell.attr);

@@ -42,8 +42,10 @@ std::string HeadlessRowText(int row) {
     std::string out;
     if (row < 0 || row >= consoleState.rows) return out;
     for (int c = 0; c < consoleState.cols; ++c) {
-        const char32_t ch = GridCell(row, c).ch;
-        if (ch != WideTail) AppendUtf8(out, ch);
+        const Cell& cell = GridCell(row, c);
+        if (cell.ch == WideTail) continue;
+        AppendUtf8(out, cell.ch);
+        if (cell.mark) AppendUtf8(out, cell.mark);
     }
     return out;
 }

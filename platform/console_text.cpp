@@ -131,6 +131,12 @@ char32_t DisplayChar(const Utf8Char& c) {
     return c.cp;
 }
 
+bool IsCombiningMark(char32_t cp) {
+    if (cp < 0x300 || !InRanges(kZeroWidth, cp)) return false;
+    return !((cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) ||
+             cp == 0xFEFF || (cp >= 0xE0001 && cp <= 0xE007F));
+}
+
 int CharCells(char32_t cp) {
     if (cp < 0x300) return 1;
     if (InRanges(kZeroWidth, cp)) return 0;

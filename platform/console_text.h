@@ -22,6 +22,9 @@ char32_t DisplayChar(const Utf8Char& c);
 // Cells a shown character takes: 0 for combining marks and other zero-width characters (they are
 // not drawn), 2 for East Asian wide and full-width characters, else 1.
 int CharCells(char32_t cp);
+// True for a combining mark (zero cells, drawn over the character before it); false for the other
+// zero-width characters (spaces, joiners, direction marks), which show nothing.
+bool IsCombiningMark(char32_t cp);
 
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -292,6 +292,12 @@ char DosPathDrive(std::string_view dosPath);
 bool WildMatch(std::string_view pattern, std::string_view name);
 // Equality without regard to case (ASCII and the common Latin, Greek and Cyrillic letters in UTF-8).
 bool NamesEqualNoCase(std::string_view a, std::string_view b);
+// The case folding of name lookup and of the name sort keys, one code point: ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic capitals to small letters. A folded letter keeps its UTF-8 length.
+char32_t FoldCase(char32_t c);
+// The other way: the capital of a letter FoldCase folds, one code point; and a whole UTF-8 name.
+char32_t UpperCase(char32_t c);
+std::string UpperCaseName(std::string_view name);
 // An 8.3 name: 1-8 characters, optionally a dot and 1-3 characters, no second dot, none of
 // " * + , / : ; < = > ? [ \ ] | and no blank or control byte. "." and ".." are valid.
 bool IsValid83Name(std::string_view name);

@@ -4,10 +4,8 @@
 #include "platform/dos_internal.h"
 
 namespace host {
-namespace {
 
-// Simple case folding of one code point: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic capitals.
-char32_t Fold(char32_t c) {
+char32_t FoldCase(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
     if (c >= 0x100 && c <= 0x17F) {
@@ -22,6 +20,40 @@ char32_t Fold(char32_t c) {
     if (c >= 0x400 && c <= 0x40F) return c + 0x50;
     return c;
 }
+
+char32_t UpperCase(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
+    if (c >= 0x101 && c <= 0x17F) return FoldCase(c - 1) == c ? c - 1 : c;
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 0x20;
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    return c;
+}
+
+std::string UpperCaseName(std::string_view name) {
+    std::string out(name);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if (b < 0x80) {
+            if (b >= 'a' && b <= 'z') out[i] = static_cast<char>(b - 32);
+            continue;
+        }
+        // Every letter with a capital here is a two-byte sequence, and so is its capital.
+        if (b < 0xC0 || b > 0xDF || i + 1 >= out.size()) continue;
+        const auto b1 = static_cast<unsigned char>(out[i + 1]);
+        if ((b1 & 0xC0) != 0x80) continue;
+        const char32_t up = UpperCase((static_cast<char32_t>(b & 0x1F) << 6) | (b1 & 0x3F));
+        if (up >= 0x80 && up < 0x800) {
+            out[i] = static_cast<char>(0xC0 | (up >> 6));
+            out[i + 1] = static_cast<char>(0x80 | (up & 0x3F));
+        }
+        ++i;
+    }
+    return out;
+}
+
+namespace {
 
 // Decodes the code point at s[i] (advancing i) and folds it. A byte that does not start a valid
 // sequence stands for itself in a private range, so invalid names still compare byte by byte.
@@ -49,7 +81,7 @@ char32_t NextFolded(std::string_view s, size_t& i) {
         cp = cp << 6 | (cb & 0x3F);
     }
     i += len;
-    return Fold(cp);
+    return FoldCase(cp);
 }
 
 bool MatchCore(std::string_view pat, std::string_view name) {
@@ -116,7 +148,13 @@ int Check83(std::string_view name) {
         auto b = static_cast<unsigned char>(c);
         if (b < 0x21 || std::strchr("\"*+,/:;<=>?[\\]|", c)) return ERROR_INVALID_NAME;
     }
-    if (base.size() > 8 || ext.size() > 3) return ERROR_FILENAME_EXCED_RANGE;
+    // Lengths count characters, not the bytes of their UTF-8 form.
+    auto chars = [](std::string_view s) {
+        size_t n = 0;
+        for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return n;
+    };
+    if (chars(base) > 8 || chars(ext) > 3) return ERROR_FILENAME_EXCED_RANGE;
     return 0;
 }
 }  // namespace detail

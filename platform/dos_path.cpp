@@ -98,6 +98,25 @@ int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
     return NO_ERROR;
 }
 
+namespace {
+
+// True when the folder named by comps under root exists, its names matched without regard to case.
+bool FolderExists(const std::string& root, const std::vector<std::string>& comps) {
+    std::string dir = root;
+    for (const std::string& c : comps) dir = JoinHost(dir, c);
+    struct stat sb;
+    if (stat(dir.c_str(), &sb) == 0) return S_ISDIR(sb.st_mode);
+    dir = root;
+    for (const std::string& c : comps) {
+        std::string stored;
+        if (!LookupName(dir, c, stored)) return false;
+        dir = JoinHost(dir, stored);
+    }
+    return stat(dir.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+}  // namespace
+
 int Resolve(std::string_view dosPath, Resolved& out) {
     std::string rest;
     int rc = ResolveRoot(dosPath, out, rest);
@@ -109,6 +128,8 @@ int Resolve(std::string_view dosPath, Resolved& out) {
         std::string_view c(rest.data() + start, at - start);
         if (c.empty() || c == ".") {
         } else if (c == "..") {
+            // Leaving a folder needs the folder: "TYPO\.." and "FILE.TXT\.." name nothing.
+            if (!out.comps.empty() && !FolderExists(out.hostRoot, out.comps)) return ERROR_PATH_NOT_FOUND;
             if (!out.comps.empty()) out.comps.pop_back();  // ".." above a root is the root
         } else {
             if (c.size() > 255) return ERROR_FILENAME_EXCED_RANGE;
@@ -167,7 +188,7 @@ int CheckNewName(const Resolved& r, std::string& name) {
     if (int rc = CheckWritable(r)) return rc;
     if (r.drive && r.drive->shortNames) {
         if (int rc = Check83(name)) return rc;
-        for (char& c : name) c = AsciiUpper(c);
+        name = UpperCaseName(name);
     }
     return NO_ERROR;
 }

@@ -1,6 +1,7 @@
 // The drive table: VELTA_DRIVES and VELTA_SHARES, and where the program starts.
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -53,6 +54,7 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
     return parts;
 }
 
+// A disk size in bytes: a positive multiple of the 512-byte sector.
 bool ParseSize(std::string_view text, uint64_t& value) {
     if (text.empty() || text.size() > 19) return false;
     value = 0;
@@ -60,7 +62,7 @@ bool ParseSize(std::string_view text, uint64_t& value) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + static_cast<uint64_t>(c - '0');
     }
-    return value > 0;
+    return value > 0 && value % 512 == 0;
 }
 
 bool ParseDrives(std::string_view text, HostState& st, std::string& error) {
@@ -88,13 +90,24 @@ bool ParseDrives(std::string_view text, HostState& st, std::string& error) {
         }
         d.letter = letter;
         d.hostRoot = CleanHostDir(items[0]);
+        struct stat sb;
+        if (stat(d.hostRoot.c_str(), &sb) == 0 && !S_ISDIR(sb.st_mode)) {
+            error = std::string("VELTA_DRIVES: the directory of drive ") + letter + " is a file";
+            return false;
+        }
         for (size_t i = 1; i < items.size(); ++i) {
             std::string_view f = items[i];
+            if (f.empty()) continue;  // "C=/x," and "C=/x,,ro": an empty flag is no flag
             if (f == "short") d.shortNames = true;
             else if (f == "removable") d.removable = true;
             else if (f == "ro") d.readOnly = true;
-            else if (f.substr(0, 5) == "size=" && ParseSize(f.substr(5), d.sizeLimit)) {}
-            else {
+            else if (f.substr(0, 5) == "size=") {
+                if (!ParseSize(f.substr(5), d.sizeLimit)) {
+                    error = std::string("VELTA_DRIVES: \"") + std::string(f) + "\" for drive " + letter +
+                            ": the size must be a positive multiple of 512 bytes";
+                    return false;
+                }
+            } else {
                 error = std::string("VELTA_DRIVES: unknown or bad flag \"") + std::string(f) + "\" for drive " + letter;
                 return false;
             }

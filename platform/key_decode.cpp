@@ -47,7 +47,7 @@ void AddChar(std::vector<KeyEvent>& out, char32_t ch, uint8_t mods, bool locksKn
         AddKey(out, CharKeyCode(ch, mods), mods, locksKnown);
         return;
     }
-    if (HeldMods(mods) & (kModCtrl | kModAlt)) return;
+    if ((HeldMods(mods) & (kModCtrl | kModAlt)) || (mods & (kModSuper | kModHyper))) return;
     if ((ch >= 0x80 && ch < 0xA0) || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return;
     std::string bytes;
     AppendUtf8(bytes, ch);
@@ -212,7 +212,7 @@ void AddWithEvent(std::vector<KeyEvent>& out, KeyId key, uint8_t mods, int event
     AddNamed(out, key, mods, locksKnown);
 }
 
-void DecodeCsi(const Csi& c, uint8_t extra, std::vector<KeyEvent>& out) {
+void DecodeCsi(const Csi& c, uint8_t extra, const DecodeConfig& config, std::vector<KeyEvent>& out) {
     if (c.prefix == '?') {
         KeyEvent e;
         if (c.final == 'u') {
@@ -248,6 +248,12 @@ void DecodeCsi(const Csi& c, uint8_t extra, std::vector<KeyEvent>& out) {
     }
     const uint8_t mods = static_cast<uint8_t>((modParam > 0 ? modParam - 1 : 0) | implied);
     const int lookup = final == '~' ? number : (number == 1 ? 0 : number);
+    if (config.rxvtFunctionKeys) {
+        for (const CsiKey& k : kRxvtShiftedFKeys) {
+            if (k.final == final && k.number == lookup)
+                return AddWithEvent(out, k.key, static_cast<uint8_t>(mods | k.mods), event, locksKnown);
+        }
+    }
     for (const CsiKey& k : kCsiKeys) {
         if (k.final == final && k.number == lookup)
             return AddWithEvent(out, k.key, static_cast<uint8_t>(mods | k.mods), event, locksKnown);
@@ -284,7 +290,8 @@ size_t DecodeSs3(std::string_view bytes, uint8_t extra, bool& incomplete, std::v
 }
 
 // One escape sequence at bytes[0] == ESC, bytes.size() >= 2. 0: need more bytes.
-size_t DecodeSequence(std::string_view bytes, bool timedOut, uint8_t extra, std::vector<KeyEvent>& out) {
+size_t DecodeSequence(std::string_view bytes, bool timedOut, uint8_t extra, const DecodeConfig& config,
+                      std::vector<KeyEvent>& out) {
     for (const LiteralKey& k : kLiteralKeys) {
         std::string_view lit(k.bytes);
         if (bytes.substr(0, lit.size()) == lit) {
@@ -301,7 +308,7 @@ size_t DecodeSequence(std::string_view bytes, bool timedOut, uint8_t extra, std:
         Csi c;
         switch (ParseCsi(bytes, c)) {
             case Parse::Complete:
-                DecodeCsi(c, extra, out);
+                DecodeCsi(c, extra, config, out);
                 return c.length;
             case Parse::Malformed:
                 return c.length;
@@ -385,7 +392,7 @@ size_t DecodeDcs(std::string_view bytes, bool timedOut, std::vector<KeyEvent>& o
 
 uint16_t NamedKeyCode(KeyId key, uint8_t mods) {
     const NamedKeyCodes* k = FindNamed(key);
-    if (!k) return 0;
+    if (!k || (mods & (kModSuper | kModHyper))) return 0;  // no PC key, so no binding: not the plain key
     const uint8_t held = HeldMods(mods);
     if (held & kModAlt) return k->alt;
     if (held & kModCtrl) return k->ctrl;
@@ -401,6 +408,7 @@ const CharKeyCodes* FindCharKey(char32_t ch) {
 }
 
 uint16_t CharKeyCode(char32_t ch, uint8_t mods) {
+    if (mods & (kModSuper | kModHyper)) return 0;
     const CharKeyCodes* k = FindCharKey(ch);
     const uint8_t held = HeldMods(mods);
     if (held & kModAlt) return k ? k->alt : 0;
@@ -419,12 +427,12 @@ size_t DecodeKeys(std::string_view bytes, bool timedOut, const DecodeConfig& con
         AddNamed(out, KeyId::Esc, 0);
         return 1;
     }
-    if (bytes[1] == '[' || bytes[1] == 'O') return DecodeSequence(bytes, timedOut, 0, out);
+    if (bytes[1] == '[' || bytes[1] == 'O') return DecodeSequence(bytes, timedOut, 0, config, out);
     if (bytes[1] == kEsc) {
         // ESC ESC [ ... is Alt with a sequence; ESC ESC otherwise is two Esc presses.
         if (bytes.size() == 2 && !timedOut) return 0;
         if (bytes.size() >= 3 && (bytes[2] == '[' || bytes[2] == 'O')) {
-            size_t used = DecodeSequence(bytes.substr(1), timedOut, kModAlt, out);
+            size_t used = DecodeSequence(bytes.substr(1), timedOut, kModAlt, config, out);
             return used == 0 ? 0 : used + 1;
         }
         AddNamed(out, KeyId::Esc, 0);
@@ -439,6 +447,16 @@ size_t DecodeKeys(std::string_view bytes, bool timedOut, const DecodeConfig& con
     uint8_t mods = kModAlt;
     if (next < 0x80 && next >= 'A' && next <= 'Z') mods |= kModShift;
     return DecodeCharAt(bytes, 1, timedOut, mods, config, out);
+}
+
+size_t DecodeWholeKeys(std::string_view bytes, const DecodeConfig& config, std::vector<KeyEvent>& out) {
+    size_t taken = 0;
+    while (taken < bytes.size()) {
+        const size_t used = DecodeKeys(bytes.substr(taken), false, config, out);
+        if (used == 0) break;
+        taken += used;
+    }
+    return taken;
 }
 
 }  // namespace host::keys

@@ -23,7 +23,11 @@ enum class KeyId : uint8_t {
 };
 
 // Modifier bits as sequences carry them (xterm's parameter minus one).
-enum : uint8_t { kModShift = 1, kModAlt = 2, kModCtrl = 4, kModMeta = 32, kModCaps = 64, kModNum = 128 };
+// Bit 8 is xterm's Meta and kitty's Super, bit 16 kitty's Hyper: modifiers with no PC meaning.
+enum : uint8_t {
+    kModShift = 1, kModAlt = 2, kModCtrl = 4, kModSuper = 8, kModHyper = 16, kModMeta = 32, kModCaps = 64,
+    kModNum = 128
+};
 
 // ---- tables (key_tables.cpp) ---------------------------------------------------------------------
 struct NamedKeyCodes {
@@ -66,6 +70,7 @@ struct TildeVariant {
 extern const std::vector<NamedKeyCodes> kNamedKeyCodes;
 extern const std::vector<CharKeyCodes> kCharKeyCodes;
 extern const std::vector<CsiKey> kCsiKeys;
+extern const std::vector<CsiKey> kRxvtShiftedFKeys;  // consulted first when rxvtFunctionKeys is set
 extern const std::vector<Ss3Key> kSs3Keys;
 extern const std::vector<LiteralKey> kLiteralKeys;
 extern const std::vector<KittyKey> kKittyKeys;
@@ -113,6 +118,8 @@ struct KeyEvent {
 
 struct DecodeConfig {
     uint8_t eraseChar = 0x7F;  // the terminal's erase character: Backspace
+    // rxvt numbers its Shift-F3..F10 as CSI 25~..34~, which the Linux console uses for Shift-F1..F8.
+    bool rxvtFunctionKeys = false;
 };
 
 // Decodes the unit at the front of bytes (one key, one sequence or one reply) and appends its
@@ -121,5 +128,10 @@ struct DecodeConfig {
 // or with timedOut once the terminal has been quiet for the lone-Esc delay, which settles it.
 size_t DecodeKeys(std::string_view bytes, bool timedOut, const DecodeConfig& config,
                   std::vector<KeyEvent>& out);
+
+// The bytes at the front of bytes that form whole keys (or replies), decoded into out; what
+// follows is a sequence still incomplete. Discarding type-ahead takes exactly these bytes, so the
+// tail of a sequence is never left to be read as letters.
+size_t DecodeWholeKeys(std::string_view bytes, const DecodeConfig& config, std::vector<KeyEvent>& out);
 
 }  // namespace host::keys

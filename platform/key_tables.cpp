@@ -110,6 +110,13 @@ const std::vector<CsiKey> kCsiKeys = {
     {'~', 33, KeyId::F7, kModShift}, {'~', 34, KeyId::F8, kModShift},
 };
 
+const std::vector<CsiKey> kRxvtShiftedFKeys = {
+    {'~', 25, KeyId::F3, kModShift}, {'~', 26, KeyId::F4, kModShift},
+    {'~', 28, KeyId::F5, kModShift}, {'~', 29, KeyId::F6, kModShift},
+    {'~', 31, KeyId::F7, kModShift}, {'~', 32, KeyId::F8, kModShift},
+    {'~', 33, KeyId::F9, kModShift}, {'~', 34, KeyId::F10, kModShift},
+};
+
 const std::vector<Ss3Key> kSs3Keys = {
     {'A', KeyId::Up, 0},        {'B', KeyId::Down, 0},      {'C', KeyId::Right, 0},
     {'D', KeyId::Left, 0},      {'H', KeyId::Home, 0},      {'F', KeyId::End, 0},

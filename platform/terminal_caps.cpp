@@ -45,6 +45,19 @@ bool TerminalTypeKnown(const char* term) {
     return true;
 }
 
+bool TerminalCanPlaceCursor(const char* term) {
+    TERMINAL* previous = cur_term;
+    int error = 0;
+    if (setupterm(const_cast<char*>(term), terminalState.outFd, &error) != OK) {
+        set_curterm(previous);
+        return false;
+    }
+    const bool can = !Capability("cup").empty();
+    TERMINAL* probe = set_curterm(previous);
+    del_curterm(probe);
+    return can;
+}
+
 void LoadTerminalStrings() {
     TerminalStrings& s = terminalState.strings;
     s.cursorStyle = Capability("Ss");

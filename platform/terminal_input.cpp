@@ -125,10 +125,37 @@ void ProcessEvent(const keys::KeyEvent& e) {
     ReportIfChanged(before);
 }
 
-void DecodePending() {
+keys::DecodeConfig Config() {
     keys::DecodeConfig config;
     config.eraseChar = terminalState.eraseChar;
-    const bool timedOut = !terminalState.pending.empty() && Clock::now() - terminalState.lastByte >= kLoneEscDelay;
+    config.rxvtFunctionKeys = terminalState.rxvtFunctionKeys;
+    return config;
+}
+
+// True when the terminal has sent bytes that are not read yet.
+bool InputWaiting(int timeoutMs = 0) {
+    pollfd fd = {terminalState.inFd, POLLIN, 0};
+    return poll(&fd, 1, timeoutMs) > 0 && (fd.revents & POLLIN);
+}
+
+// Reads whatever the terminal has sent, without waiting; false when the terminal is gone.
+bool ReadWaiting() {
+    while (InputWaiting()) {
+        char buffer[4096];
+        const ssize_t got = read(terminalState.inFd, buffer, sizeof buffer);
+        if (got <= 0) return got < 0 && (errno == EAGAIN || errno == EINTR);
+        terminalState.pending.append(buffer, static_cast<size_t>(got));
+        terminalState.lastByte = Clock::now();
+    }
+    return true;
+}
+
+void DecodePending() {
+    const keys::DecodeConfig config = Config();
+    // The terminal is quiet only when nothing more waits to be read: bytes of a sequence that sat
+    // unread for a while are still its tail, not keys of their own.
+    const bool timedOut = !terminalState.pending.empty() &&
+                          Clock::now() - terminalState.lastByte >= kLoneEscDelay && !InputWaiting();
     std::vector<keys::KeyEvent> events;
     std::string_view rest = terminalState.pending;
     size_t usedTotal = 0;
@@ -231,8 +258,19 @@ uint16_t ShiftState() {
 }
 
 void FlushInput() {
-    tcflush(terminalState.inFd, TCIFLUSH);
-    terminalState.pending.clear();
+    // Whole keys only: what has arrived is decoded and its keys thrown away. A sequence cut short
+    // gets the lone-Esc delay to arrive whole and goes too; its tail must not come later as letters.
+    ReadWaiting();
+    std::vector<keys::KeyEvent> events;
+    size_t taken = keys::DecodeWholeKeys(terminalState.pending, Config(), events);
+    terminalState.pending.erase(0, taken);
+    if (!terminalState.pending.empty() && InputWaiting(static_cast<int>(kLoneEscDelay.count()))) {
+        ReadWaiting();
+        taken = keys::DecodeWholeKeys(terminalState.pending, Config(), events);
+        terminalState.pending.erase(0, taken);
+    }
+    // Modifier and lock reports among them still count: the keys held are what they say.
+    for (const keys::KeyEvent& e : events) ProcessEvent(e);
     std::erase_if(consoleState.keys, [](const KbdKeyInfo& k) { return k.code() != kKeyResized; });
 }
 

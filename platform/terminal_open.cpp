@@ -33,19 +33,11 @@ bool CodesetIsUtf8() {
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// ncursesw writes characters in the locale's character set: take the user's when it is UTF-8,
-// else a UTF-8 one, so that names and box characters show whatever LC_ALL says.
+// ncursesw writes characters in the locale's character set, which is what the terminal expects:
+// UTF-8 where the user's locale says so; otherwise boxes go out in the terminal's line-drawing set.
 void SetUpCharacterSet() {
-    terminalState.utf8 = false;
-    for (const char* name : {"", "C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-        const char* set = std::setlocale(LC_CTYPE, name);
-        if (set && CodesetIsUtf8()) {
-            terminalState.ctypeLocale = set;
-            terminalState.utf8 = true;
-            return;
-        }
-    }
     const char* set = std::setlocale(LC_CTYPE, "");
+    terminalState.utf8 = set && CodesetIsUtf8();
     terminalState.ctypeLocale = set ? set : "C";
 }
 
@@ -137,6 +129,10 @@ int Open(std::string* reason) {
         return Refuse(reason, "VELTA needs the TERM environment variable to name the terminal type.");
     if (!TerminalTypeKnown(term))
         return Refuse(reason, std::string("The terminal type \"") + term + "\" is not known to this system.");
+    if (!TerminalCanPlaceCursor(term))
+        return Refuse(reason, std::string("The terminal type \"") + term +
+                                  "\" cannot place the cursor; VELTA needs a full-screen terminal.");
+    terminalState.rxvtFunctionKeys = std::string_view(term).starts_with("rxvt");
     SetUpCharacterSet();
     if (tcgetattr(terminalState.inFd, &terminalState.saved) != 0)
         return Refuse(reason, "VELTA cannot read the terminal's modes.");

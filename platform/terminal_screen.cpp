@@ -69,11 +69,53 @@ void KeepCharacterSet() {
         std::setlocale(LC_CTYPE, terminalState.ctypeLocale.c_str());
 }
 
+// The terminal's line-drawing character for a box or block character, or 0 when it has none.
+chtype LineDrawing(char32_t ch) {
+    switch (ch) {
+    case 0x2500: case 0x2550: return ACS_HLINE;
+    case 0x2502: case 0x2551: return ACS_VLINE;
+    case 0x250C: case 0x2552: case 0x2553: case 0x2554: return ACS_ULCORNER;
+    case 0x2510: case 0x2555: case 0x2556: case 0x2557: return ACS_URCORNER;
+    case 0x2514: case 0x2558: case 0x2559: case 0x255A: return ACS_LLCORNER;
+    case 0x2518: case 0x255B: case 0x255C: case 0x255D: return ACS_LRCORNER;
+    case 0x251C: case 0x255E: case 0x255F: case 0x2560: return ACS_LTEE;
+    case 0x2524: case 0x2561: case 0x2562: case 0x2563: return ACS_RTEE;
+    case 0x252C: case 0x2564: case 0x2565: case 0x2566: return ACS_TTEE;
+    case 0x2534: case 0x2567: case 0x2568: case 0x2569: return ACS_BTEE;
+    case 0x253C: case 0x256A: case 0x256B: case 0x256C: return ACS_PLUS;
+    case 0x2588: case 0x2580: case 0x2584: case 0x258C: case 0x2590: case 0x25A0: return ACS_BLOCK;
+    case 0x2591: return ACS_BOARD;
+    case 0x2592: case 0x2593: return ACS_CKBOARD;
+    case 0x2191: case 0x25B2: return ACS_UARROW;
+    case 0x2193: case 0x25BC: return ACS_DARROW;
+    case 0x2190: case 0x25C4: return ACS_LARROW;
+    case 0x2192: case 0x25BA: return ACS_RARROW;
+    case 0x00B7: case 0x2219: return ACS_BULLET;
+    case 0x00B0: return ACS_DEGREE;
+    case 0x00B1: return ACS_PLMINUS;
+    case 0x2264: return ACS_LEQUAL;
+    case 0x2265: return ACS_GEQUAL;
+    case 0x03C0: return ACS_PI;
+    case 0x2666: return ACS_DIAMOND;
+    default: return 0;
+    }
+}
+
 void PutCell(int row, int col, const Cell& cell) {
-    char32_t ch = cell.ch;
-    if (!terminalState.utf8 && ch >= 0x80) ch = U'?';
     const Look look = LookOf(cell.attr);
-    wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+    char32_t ch = cell.ch;
+    char32_t mark = cell.mark;
+    if (!terminalState.utf8 && ch >= 0x80) {
+        // The locale's character set cannot carry it: boxes in the terminal's own line drawing,
+        // anything else as "?".
+        if (const chtype acs = LineDrawing(ch)) {
+            mvwaddch(stdscr, row, col, acs | look.attrs | COLOR_PAIR(look.pair));
+            return;
+        }
+        ch = U'?';
+    }
+    if (!terminalState.utf8) mark = 0;
+    wchar_t text[3] = {static_cast<wchar_t>(ch), static_cast<wchar_t>(mark), L'\0'};
     cchar_t cc;
     setcchar(&cc, text, look.attrs, static_cast<short>(look.pair), nullptr);
     mvwadd_wchnstr(stdscr, row, col, &cc, 1);

@@ -51,6 +51,7 @@ struct TerminalState {
     KeyboardKind keyboard = KeyboardKind::Legacy;
     bool modifyOtherKeys = false;
     uint8_t eraseChar = 0x7F;
+    bool rxvtFunctionKeys = false;   // TERM is an rxvt: its own numbers for shifted function keys
     std::string pending;             // bytes read but not decoded yet
     Clock::time_point lastByte{};
     uint16_t held = 0;               // held modifiers: kLeftShift, kRightShift, kCtrl, kAlt
@@ -77,6 +78,8 @@ void LoadTerminalStrings();
 std::string CursorStyleString(int style);
 // Whether terminfo knows TERM (without printing anything).
 bool TerminalTypeKnown(const char* term);
+// Whether terminfo says how to move the cursor to a row and column on it.
+bool TerminalCanPlaceCursor(const char* term);
 
 // terminal_screen.cpp
 void SetUpColours();

@@ -4,6 +4,8 @@
 
 #include "filelist/file_list.h"
 #include "platform/ascii.h"
+#include "platform/dos.h"
+#include "sort/sort_state.h"
 #include "sort/sort_text_key.h"
 
 const std::array<SortKeyInfo, kSortKeyCount> kSortKeyTable = {{
@@ -28,6 +30,23 @@ int SortKeyFromLetter(char c) {
     return -1;
 }
 
+uint8_t FoldedUtf8Byte(const char* text, size_t length, size_t i) {
+    const uint8_t c = static_cast<uint8_t>(text[i]);
+    size_t lead = i;
+    if (c >= 0xC0 && c <= 0xDF) {
+        if (i + 1 >= length || (static_cast<uint8_t>(text[i + 1]) & 0xC0) != 0x80) return c;
+    } else if (c <= 0xBF && i > 0 && static_cast<uint8_t>(text[i - 1]) >= 0xC0 &&
+               static_cast<uint8_t>(text[i - 1]) <= 0xDF) {
+        lead = i - 1;  // a byte that is never a continuation byte starts this two-byte sequence
+    } else {
+        return c;
+    }
+    const uint8_t b0 = static_cast<uint8_t>(text[lead]), b1 = static_cast<uint8_t>(text[lead + 1]);
+    const char32_t folded = host::FoldCase((static_cast<char32_t>(b0 & 0x1F) << 6) | (b1 & 0x3F));
+    if (folded < 0x80 || folded >= 0x800) return c;  // not expected: the byte as it stands
+    return lead == i ? static_cast<uint8_t>(0xC0 | (folded >> 6)) : static_cast<uint8_t>(0x80 | (folded & 0x3F));
+}
+
 TextKey MakeTextKey(SortKey key, uint32_t i) {
     TextKey k;
     switch (key) {
@@ -42,17 +61,16 @@ TextKey MakeTextKey(SortKey key, uint32_t i) {
         break;
     }
     case SortKey::Extension: {
-        // The text after the first dot. Names without one come before every name with one, in
-        // either direction's sense of "before". ".." is the parent directory, not a name with the
-        // extension ".": it counts as a name without extension, so it stays with the directories
-        // that usually have none.
+        // The text after the first dot; a name without one has the extension "   " (three blanks),
+        // so it comes after the empty extension of "NAME." and before the usual ones. ".." is the
+        // parent directory, not a name with the extension ".": it counts as a name without
+        // extension, so it stays with the directories that usually have none.
         const char* name = Name(static_cast<int>(i));
         const char* dot = std::strchr(name, '.');
         if (!dot || std::strcmp(name, "..") == 0) {
-            k.lead = 0;
-            k.text = "";
+            k.text = "   ";
+            k.length = 3;
         } else {
-            k.lead = 1;
             k.text = dot + 1;
             k.length = std::strlen(dot + 1);
         }

@@ -7,20 +7,21 @@
 #include "platform/ascii.h"
 #include "sort/sort_keys.h"
 
+// Byte i of text[0 .. length-1] with its letter case-folded as name lookup folds it. Every folded
+// letter is a two-byte sequence that stays two bytes, so the bytes keep their positions.
+uint8_t FoldedUtf8Byte(const char* text, size_t length, size_t i);
+
 struct TextKey {
-    int lead = -1;            // a leading byte before the text (Extension: 0 none, 1 has one); -1 none
     const char* text = nullptr;
     size_t length = 0;
     bool upper = false;       // fold to upper case (Name) instead of lower case
 
-    size_t size() const { return length + (lead >= 0 ? 1 : 0); }
+    size_t size() const { return length; }
     uint8_t at(size_t i) const {
-        if (lead >= 0) {
-            if (i == 0) return static_cast<uint8_t>(lead);
-            --i;
-        }
-        const char c = text[i];
-        return static_cast<uint8_t>(upper ? AsciiUpper(c) : AsciiLower(c));
+        uint8_t c = static_cast<uint8_t>(text[i]);
+        if (c >= 0x80) return FoldedUtf8Byte(text, length, i);
+        if (upper) return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+        return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c;
     }
 };
 

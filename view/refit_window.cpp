@@ -48,7 +48,12 @@ void RefitWindow() {
             w.windowTop = w.windowBottom - w.usedLast;
             if (w.windowTop < 0) w.windowTop = 0;
         }
-        if (w.current > w.windowBottom) w.current = w.windowBottom;
+        // The current entry stays what it was: the window moves down to it when it fell below.
+        if (w.current > w.windowBottom && w.current <= last) {
+            w.windowBottom = w.current;
+            w.windowTop = w.windowBottom - w.usedLast;
+            if (w.windowTop < 0) w.windowTop = 0;
+        }
         EnsureCurrentVisible();
     }
     if (listView.redrawTopArea) listView.redrawTopArea();

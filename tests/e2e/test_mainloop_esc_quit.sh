@@ -1,4 +1,4 @@
-# Esc asks "Exit Quillet Y/N?" (ESCTOQUIT "P", the built-in value): N stays, Y leaves; afterwards
+# Esc asks "Exit VELTA Y/N?" (ESCTOQUIT "P", the built-in value): N stays, Y leaves; afterwards
 # the shell prompt is back and takes commands.
 source "$(dirname "$0")/lib.sh"
 
@@ -12,15 +12,15 @@ e2e_send Enter
 e2e_wait_for "ONE     .TXT"
 
 e2e_send Escape
-e2e_wait_for "Exit Quillet Y/N?"
+e2e_wait_for "Exit VELTA Y/N?"
 e2e_send n
-e2e_wait_gone "Exit Quillet Y/N?"
+e2e_wait_gone "Exit VELTA Y/N?"
 e2e_expect_screen_has "Copy marked files to a specified drive and/or path." "ONE     .TXT"
 e2e_send Down
 e2e_wait_for "Line=2 "
 
 e2e_send Escape
-e2e_wait_for "Exit Quillet Y/N?"
+e2e_wait_for "Exit VELTA Y/N?"
 e2e_send y
 e2e_wait_for "velta-status=0"
 e2e_wait_for 'READY$'

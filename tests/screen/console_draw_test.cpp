@@ -109,6 +109,25 @@ TEST_F(ConsoleDraw, WritePaddedCountsTerminalCells) {
     EXPECT_EQ(Ch(2, 4), U'x');
 }
 
+// A combining mark stays with the character before it: "cafe" and U+0301 is "café" in four cells.
+TEST_F(ConsoleDraw, CombiningMarksStayWithTheirCharacter) {
+    Paint();
+    WritePadded("cafe\xCC\x81!", 6, 0x07, Pos(2, 0));
+    EXPECT_EQ(Ch(2, 3), U'e');
+    EXPECT_EQ(host::HeadlessCell(2, 3).mark, U'\u0301');
+    EXPECT_EQ(Ch(2, 4), U'!');
+    EXPECT_EQ(host::HeadlessCell(2, 4).mark, U'\0');
+    EXPECT_EQ(host::HeadlessRowText(2).substr(0, 8), "cafe\xCC\x81! ");
+    // Written over, the cell loses the mark with its character.
+    WritePadded("x", 1, 0x07, Pos(2, 3));
+    EXPECT_EQ(host::HeadlessCell(2, 3).mark, U'\0');
+    // A zero-width space is no mark: it shows nothing and leaves the cell alone.
+    Paint();
+    WritePadded("a\xE2\x80\x8B" "b", 2, 0x07, Pos(2, 0));
+    EXPECT_EQ(host::HeadlessCell(2, 0).mark, U'\0');
+    EXPECT_EQ(Ch(2, 1), U'b');
+}
+
 TEST_F(ConsoleDraw, WriteTextCaseFlag) {
     SetOption(Opt::UPPERDISP, 'Y');
     Paint();

@@ -151,6 +151,23 @@ TEST_F(ConsoleKeyboard, TooSmallShowsANoticeAndDropsKeys) {
     EXPECT_EQ(refits, 0);
 }
 
+// The ways out still work while the notice shows: q, Q and Esc end the program.
+TEST_F(ConsoleKeyboard, TooSmallStillLetsTheUserLeave) {
+    for (uint16_t key : {uint16_t{0x1071}, uint16_t{0x1051}, uint16_t{0x011B}}) {
+        Open(25, 80);
+        host::HeadlessResize(20, 70);
+        host::HeadlessPushKeys({0x1E61, key, 0x1E61});
+        try {
+            GetKey();
+            FAIL() << "a key came through while the window was too small";
+        } catch (const Stopped& stop) {
+            EXPECT_EQ(stop.status, 0) << key;
+        }
+        EXPECT_EQ(host::HeadlessPendingKeys(), 1) << "nothing is read after the way out";
+        EXPECT_NE(host::HeadlessRowText(3).find("Esc"), std::string::npos);
+    }
+}
+
 TEST_F(ConsoleKeyboard, ReadCommandKeyRedrawsLabelsAfterAResize) {
     host::HeadlessPushShift(0);
     host::HeadlessResize(30, 80);

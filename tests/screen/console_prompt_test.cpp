@@ -103,7 +103,7 @@ TEST_F(ConsolePrompt, YesNoGoIgnoresOtherKeys) {
     for (const Case& c : cases) {
         Push(c.keys);
         std::string answer = "old";
-        EXPECT_EQ(Prompt(answer, "Exit Quillet Y/N?", 1, false), 1);
+        EXPECT_EQ(Prompt(answer, "Exit VELTA Y/N?", 1, false), 1);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(host::HeadlessPendingKeys(), 0);
         EXPECT_TRUE(CursorHidden());

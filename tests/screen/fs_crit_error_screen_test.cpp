@@ -2,7 +2,10 @@
 #include "fs/crit_error_screen.h"
 #include "fs/fs_state.h"
 
+#include <filesystem>
+
 #include "console_fixture.h"
+#include "../temp_folder.h"
 
 namespace {
 
@@ -12,9 +15,22 @@ constexpr uint16_t kEnter = 0x1C0D, kDown = 0x5000, kEsc = 0x011B;
 
 class CritErrorScreen : public ConsoleScreenTest {
 protected:
+    std::filesystem::path root;
     void SetUp() override {
         ConsoleScreenTest::SetUp();
         InstallScreenCritError();
+        // A is a diskette drive, C a fixed disk.
+        root = MakeTempFolder("velta-crit-");
+        std::filesystem::create_directories(root / "a");
+        std::filesystem::create_directories(root / "c");
+        const std::string table = "A=" + (root / "a").string() + ",removable;C=" + (root / "c").string();
+        ASSERT_EQ(host::HostDrivesInit(table.c_str(), nullptr), 0);
+        ASSERT_EQ(host::DosSetDefaultDisk(3), 0);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+        ConsoleScreenTest::TearDown();
     }
     // Reports rc for drive letter d through CritError with the keys queued.
     static int Report(int rc, char d, const std::vector<uint16_t>& keys) {
@@ -62,6 +78,26 @@ TEST_F(CritErrorScreen, ShowsTheMessageAndOffersFormatOnlyWhereItHelps) {
     EXPECT_TRUE(ScreenHas("Format"));
 }
 
+// Format is offered for a removable drive only, and names the drive of the failing path.
+TEST_F(CritErrorScreen, FormatOnlyForTheRemovableDriveOfTheFailingPath) {
+    for (int rc : {23, 31}) {
+        Report(rc, 'C', {kEnter});
+        EXPECT_FALSE(ScreenHas("Format")) << "a fixed disk, rc " << rc;
+    }
+    // A network path has no drive to format, whatever drive is current.
+    fsState.lastRc = 31;
+    SetCritDriveOf("\\\\SERVER\\SHARE\\X");
+    Push({kEnter});
+    EXPECT_EQ(CritError(), -2);
+    EXPECT_FALSE(ScreenHas("Format"));
+    // A path on the diskette while C is current: the question names A.
+    fsState.lastRc = 23;
+    SetCritDriveOf("A:\\DATA\\X.TXT");
+    Push({'F', kEsc});
+    EXPECT_EQ(CritError(), -1);
+    EXPECT_TRUE(ScreenHas("press enter to format  A:"));
+}
+
 TEST_F(CritErrorScreen, FormatWithoutARunnerGivesUpInsteadOfPretending) {
     // Format, then Enter on the options line, then a key for the notice.
     EXPECT_EQ(Report(23, 'A', {'F', 'x', kEnter, ' '}), -1);
@@ -79,7 +115,13 @@ TEST_F(CritErrorScreen, FormatRunsTheFormatSettingWithDriveAndOptionsThenRetries
     ranCommand.clear();
     EXPECT_EQ(Report(23, 'A', {'F', ' ', '/', 'Q', kEnter}), 1);
     EXPECT_EQ(ranCommand, "Format A:/Q");
+    // Enter alone formats without options; only Esc gives up.
+    ranCommand.clear();
+    EXPECT_EQ(Report(23, 'A', {'F', kEnter}), 1);
+    EXPECT_EQ(ranCommand, "Format A:");
+    ranCommand.clear();
     EXPECT_EQ(Report(23, 'A', {'F', kEsc}), -1);
+    EXPECT_EQ(ranCommand, "");
 }
 
 TEST_F(CritErrorScreen, NotFoundNeverAsks) {

@@ -66,6 +66,16 @@ TEST_F(MainLoopLocate, EnterAddsToHistoryEscDoesNot) {
     EXPECT_EQ(Text(2, 3, 3), "ch ");
 }
 
+// The first Up in the box takes the newest line, wherever an earlier recall left the history.
+TEST_F(MainLoopLocate, FirstUpRecallsTheNewestLine) {
+    std::vector<Press> keys = Join({kSlash}, TypedText("ban"));
+    keys = Join(keys, Join({kEnter, kSlash}, TypedText("che")));
+    keys = Join(keys, {kEnter, kSlash, kUp, kUp, kEnter, kSlash, kUp});
+    Go(keys);
+    EXPECT_EQ(Text(2, 1, 6), "> che ");
+    EXPECT_EQ(CurrentName(), "CHERRY.TXT");
+}
+
 TEST_F(MainLoopLocate, LocateBoxGoesAndBarComesBack) {
     Go(Join(Join({kSlash}, TypedText("ch")), {kEnter}));
     EXPECT_EQ(Text(1, 0, 10), "║    Copy ");

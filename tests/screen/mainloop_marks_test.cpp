@@ -42,4 +42,65 @@ TEST_F(MainLoopMarks, ShiftDownMarksAsItMoves) {
     EXPECT_TRUE(StateOk());
 }
 
+// The counters follow the marks the list shows through hiding, putting aside and showing again.
+class MainLoopMarksHidden : public MainLoopScreen {
+protected:
+    static inline std::string failure;
+    static inline int keys = 0;
+    static void Check() {
+        ++keys;
+        if (!failure.empty()) return;
+        const ::testing::AssertionResult ok = MainLoopScreen_StateOk();
+        if (!ok) failure = std::string(ok.message()) + " after key " + std::to_string(keys);
+    }
+    void SetUp() override {
+        MainLoopScreen::SetUp();
+        MakeFile(".h1", 5);
+        MakeFile(".h2", 7);
+        MakeFile("a.txt", 3);
+        failure.clear();
+        keys = 0;
+        beforeStart = [] { mainLoopHooks.afterKey = Check; };
+    }
+};
+
+constexpr KeyCode kF11 = 0x8500, kAltF6 = 0x6D00, kAltF10 = 0x7100;
+
+TEST_F(MainLoopMarksHidden, HideMarkedPutAsideShowAndUnmark) {
+    // Mark hidden, hide hidden, put marks aside, show hidden, then Space on a hidden file.
+    Run({kAltF6, kF11, kEnter, kDown, kEnter, kAltF10, kF11, kEnter, kEnter, kDown, kSpace}, 25, 80, {"/SFA"});
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(StateOk());
+    EXPECT_GE(fileList.markedFiles, 0);
+    EXPECT_EQ(Text(FooterRow(), 0, 50).find("16,777,215"), std::string::npos) << Row(FooterRow());
+}
+
+TEST_F(MainLoopMarksHidden, HiddenFilesHiddenWhileMarked) {
+    Run({kAltF6, kF11, kEnter, kDown, kEnter}, 25, 80, {"/SFA"});
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(fileList.markedFiles, 0) << "the marked files are no longer shown";
+    EXPECT_EQ(Text(FooterRow(), 42, 5), "M=0  ");
+}
+
+// Hiding a hidden directory does not take it from the files: Files counts what is listed.
+TEST_F(MainLoopMarksHidden, HiddenDirectoryCountsAsDirectory) {
+    MakeDir(".hdir");
+    MakeDir("pd");
+    Run({kF11, kEnter, kDown, kEnter}, 25, 80, {"/SFA"});
+    // a.txt is the only file left listed.
+    EXPECT_EQ(Text(FooterRow(), 11, 12), "Files=1     ");
+    EXPECT_EQ(fileList.unlistedDirs, 1);
+    EXPECT_EQ(fileList.unlistedFiles, 2);
+}
+
+// Loaded while hidden files are hidden: the same counts as hiding them afterwards.
+TEST_F(MainLoopMarksHidden, HiddenDirectoryLoadedHiddenCountsAsDirectory) {
+    MakeDir(".hdir");
+    SetOption(Opt::SHOWHIDDEN, 'N');
+    Run({}, 25, 80, {"/SFA"});
+    EXPECT_EQ(fileList.unlistedDirs, 1);
+    EXPECT_EQ(fileList.unlistedFiles, 2);
+    EXPECT_EQ(Text(FooterRow(), 11, 12), "Files=1     ");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/list_check.h"
 #include "mainloop_fixture.h"
 
 namespace {
@@ -18,6 +19,9 @@ void CheckAfterKey() {
     if (!firstFailure.empty()) return;
     const ::testing::AssertionResult ok = MainLoopScreen_StateOk();
     if (!ok) firstFailure = std::string(ok.message()) + " after main-loop key " + std::to_string(keysChecked);
+    std::string why;
+    if (firstFailure.empty() && fileList.capacity != 0 && !CheckFileList(&why))
+        firstFailure = "list: " + why + " after main-loop key " + std::to_string(keysChecked);
 }
 
 class MainLoopRandom : public MainLoopScreen {
@@ -37,6 +41,11 @@ protected:
             Press(0x3E00), Press(0x4000), Press(0x8500),                                     // F4 F6 F11
             Press(0x1E00), Press(0x3000),                                                    // Alt-A Alt-B
             Press(0x48E0), Press(0x50E0), Press(0x0E08), Press(0x1C0A),
+            // The MARK commands on Alt-F1..F8 and Alt-F10 (Put Safe), Ctrl-M takes safe marks back;
+            // SHOWHIDE (F11) hides and shows with the marks in place; Shift-F10 removes duplicates.
+            Press(0x6800), Press(0x6900), Press(0x6A00), Press(0x6B00), Press(0x6C00), Press(0x6D00),
+            Press(0x6E00), Press(0x6F00), Press(0x7100), Press(0x5D00),
+            Press(0x8500), Press(0x8500), Typed('h'), Typed('d'), Typed('s'), Typed('h'),
         };
         return kKeys[rng() % kKeys.size()];
     }
@@ -109,6 +118,8 @@ TEST_F(MainLoopRandom, FewEntries) {
     MakeFile("B.TXT");
     MakeDir("D1");
     MakeFile(".hidden");
+    MakeFile(".hidden2", 33);
+    MakeDir(".hdir");
     for (unsigned seed : {3u, 4u}) Stress(seed, 3000);
 }
 

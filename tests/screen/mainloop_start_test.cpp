@@ -83,7 +83,27 @@ TEST_F(MainLoopStart, EscapeFollowsEscToQuit) {
 TEST_F(MainLoopStart, EscToQuitQuestionText) {
     SetOption(Opt::ESCTOQUIT, 'P');
     Run({kEsc});
-    EXPECT_TRUE(ScreenHas("Exit Quillet Y/N?"));
+    EXPECT_TRUE(ScreenHas("Exit VELTA Y/N?"));
+}
+
+// A drive that is not mapped is told once, and the program starts with nothing loaded rather
+// than with a folder the user did not name.
+TEST_F(MainLoopStart, UnmappedDriveIsToldOnceAndNothingLoads) {
+    Run({}, 25, 80, {"E:\\"});
+    EXPECT_TRUE(ScreenHas("Invalid Drive"));
+    // Continue at the error, a key for the "No files!!" box, then the main loop takes q.
+    const RunEnd end = Run({kEnter, kSpace, kQ}, 25, 80, {"E:\\"});
+    EXPECT_TRUE(end.quit);
+    EXPECT_EQ(fileList.entryCount, 0);
+}
+
+// A pattern in a folder that does not exist is told, as the batch lister tells it.
+TEST_F(MainLoopStart, MissingFolderInPatternIsTold) {
+    Run({}, 25, 80, {"C:\\NOPE\\*.C"});
+    EXPECT_TRUE(ScreenHas("Path not Found: C:\\NOPE\\*.C"));
+    const RunEnd end = Run({kSpace, kQ}, 25, 80, {"C:\\NOPE\\*.C"});
+    EXPECT_TRUE(end.quit);
+    EXPECT_EQ(fileList.entryCount, 0);
 }
 
 // An empty drive root has no entry at all, not even "..": the box, then Esc ends the program.
@@ -93,12 +113,12 @@ TEST_F(MainLoopStart, EmptyRootShowsNoFilesBox) {
     expectStop = true;
     RunEnd end = Run({});
     EXPECT_TRUE(end.keysOut);
-    EXPECT_TRUE(ScreenHas("No files!! press <ESC> to quit Quillet, any other key to continue."));
+    EXPECT_TRUE(ScreenHas("No files!! press <ESC> to quit VELTA, any other key to continue."));
     EXPECT_EQ(Text(2, 1, 3), "C:\\");
 
     // A terminal resize redraws the screen; the box stays on top.
     Run({Press(host::kKeyResized)});
-    EXPECT_TRUE(ScreenHas("No files!! press <ESC> to quit Quillet, any other key to continue."));
+    EXPECT_TRUE(ScreenHas("No files!! press <ESC> to quit VELTA, any other key to continue."));
 
     end = Run({kEsc});
     EXPECT_FALSE(end.quit);

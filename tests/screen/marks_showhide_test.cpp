@@ -56,9 +56,9 @@ protected:
             if (fileList.listed[e]) continue;
             if (fileList.attributes[e] & kAttrDirectory) ++dirs; else { ++files; bytes += Size(e); }
         }
-        EXPECT_EQ(fileList.unlistedDirs + fileList.unlistedFiles, dirs + files);
-        EXPECT_GE(fileList.unlistedDirs, 0);
-        EXPECT_GE(fileList.unlistedFiles, 0);
+        EXPECT_EQ(fileList.unlistedDirs, dirs);
+        EXPECT_EQ(fileList.unlistedFiles, files);
+        EXPECT_EQ(fileList.unlistedBytes, bytes);
         EXPECT_EQ(fileList.unlistedCount, fileList.unlistedDirs + fileList.unlistedFiles);
         for (int p = 0; p < fileList.orderCount; ++p)
             EXPECT_EQ(fileList.listed[fileList.order[p]] != 0, p < fileList.visibleCount()) << p;
@@ -100,8 +100,8 @@ TEST_F(MarksScreenTest, ShowHideWordsHideTwoKindsInOneCommand) {
     EXPECT_EQ(showSwitches.showHidden, 0);
     EXPECT_EQ(showSwitches.showSystem, 0);
     EXPECT_EQ(Visible(), (std::vector<std::string>{"..", "ALPHA.TXT", "DELTA.RO", "ECHO", "FOX.TXT"}));
-    EXPECT_EQ(fileList.unlistedFiles, 2);  // CFG is a hidden directory: counted as a file
-    EXPECT_EQ(fileList.unlistedDirs, 0);
+    EXPECT_EQ(fileList.unlistedFiles, 1);
+    EXPECT_EQ(fileList.unlistedDirs, 1);  // CFG is a hidden directory, and stays a directory
     EXPECT_EQ(fileList.unlistedBytes, 20u);
     ExpectUnlistedConsistent();
     EXPECT_TRUE(WindowOk());

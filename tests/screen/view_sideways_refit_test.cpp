@@ -127,16 +127,17 @@ TEST_F(Refit, TerminalResizeRefitsTheWindow) {
     EXPECT_EQ(Text(42).substr(0, 80), std::string(LabelLine(1)));
     EXPECT_EQ(Text(41).substr(80), std::string(52, ' '));
 
-    // Back to a smaller screen with the current below the new window: it moves up into it.
+    // Back to a smaller screen with the current below the new window: the window moves down to it.
     windowState.current = 60;
     host::HeadlessResize(25, 80);
     HandleResize();
     EXPECT_EQ(windowState.usedLast, 16);
-    EXPECT_EQ(windowState.windowBottom, 48);
-    EXPECT_EQ(windowState.current, 48);
+    EXPECT_EQ(windowState.windowBottom, 60);
+    EXPECT_EQ(windowState.windowTop, 44);
+    EXPECT_EQ(windowState.current, 60);
     EXPECT_TRUE(WindowOk());
     EXPECT_EQ(Roles(Row(16), 1, 1), "B");
-    EXPECT_EQ(Text(22, 0, 11), "Line=49    ");
+    EXPECT_EQ(Text(22, 0, 11), "Line=61    ");
 }
 
 TEST_F(Refit, GrowingAtTheEndOfTheListPullsTheTopUp) {
@@ -150,6 +151,14 @@ TEST_F(Refit, GrowingAtTheEndOfTheListPullsTheTopUp) {
     EXPECT_EQ(windowState.current, 99);
     EXPECT_TRUE(WindowOk());
     EXPECT_EQ(Roles(Row(34), 1, 1), "B");
+    // Shrinking back keeps the bar on the last entry.
+    host::HeadlessResize(25, 80);
+    RefitWindow();
+    EXPECT_EQ(windowState.current, 99);
+    EXPECT_EQ(windowState.windowBottom, 99);
+    EXPECT_EQ(windowState.windowTop, 83);
+    EXPECT_TRUE(WindowOk());
+    EXPECT_EQ(Roles(Row(16), 1, 1), "B");
 }
 
 TEST_F(Refit, LabelsFollowTheHeldModifierAndTheTopAreaHookRuns) {

@@ -147,4 +147,32 @@ TEST_F(VlistFaults, ProgramWithoutInputTellsAndGoesOn) {
     EXPECT_EQ(out.find("R:"), std::string::npos);
 }
 
+// Only a drive without its medium named: the error, and no listing of a folder nobody asked for.
+TEST_F(VlistFaults, MissingMediumAloneListsNothing) {
+    const std::string cmd = "cd " + P("t").string() + " && VELTA_DRIVES='T=" + P("t").string() + ";R=" +
+                            P("gone").string() + ",removable' timeout 20 " VELTA_BINARY_DIR "/vlist 'R:\\'" +
+                            " </dev/null >" + P("out.txt").string() + " 2>" + P("err.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream errIn(P("err.txt")), outIn(P("out.txt"));
+    const std::string err((std::istreambuf_iterator<char>(errIn)), {});
+    const std::string out((std::istreambuf_iterator<char>(outIn)), {});
+    EXPECT_EQ(err, "vlist: R:\\*: No diskette in drive, please insert a diskette (rc = 21)\n");
+    EXPECT_EQ(out, "");
+}
+
+// The test switch works on the batch front end as on the full-screen program.
+TEST_F(VlistFaults, FaultSwitchIsReadByTheProgram) {
+    const std::string cmd = "cd " + P("t").string() + " && VELTA_DRIVES='T=" + P("t").string() +
+                            "' VELTA_FAULT=DosFindFirst:1:21 timeout 20 " VELTA_BINARY_DIR "/vlist 'T:\\'" +
+                            " </dev/null >" + P("out.txt").string() + " 2>" + P("err.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream errIn(P("err.txt"));
+    const std::string err((std::istreambuf_iterator<char>(errIn)), {});
+    EXPECT_NE(err.find("(rc = 21)"), std::string::npos) << err;
+}
+
 }  // namespace

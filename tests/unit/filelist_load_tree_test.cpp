@@ -151,7 +151,8 @@ TEST_F(LoadTree, MakeFullPathTable) {
         {"X.TXT", 0, "C:\\WORK\\X.TXT"},
         {"   X.TXT", 0, "C:\\WORK\\X.TXT"},
         {"SUB", 0, "C:\\WORK\\SUB"},
-        {"WORK", 0, "C:\\WORK\\WORK"},  // a name like the current directory's is still below it
+        {"WORK", 0, "C:\\WORK"},          // the current folder's own name, with nothing of that name in it
+        {"work", 0, "C:\\WORK\\work"},   // the name must match exactly, case included
         {"sub\\..\\sub\\*.c", 0, "C:\\WORK\\SUB\\*.c"},
         {"\\X", 0, "C:\\X"},
         {"\\", 0, "C:\\"},
@@ -177,6 +178,11 @@ TEST_F(LoadTree, MakeFullPathTable) {
         EXPECT_EQ(MakeFullPath(p), c.rc) << c.in;
         if (c.out) EXPECT_EQ(p, c.out) << c.in;
     }
+    // A subfolder of the current folder's name wins over the folder itself.
+    std::filesystem::create_directories(P("c/WORK/WORK"));
+    std::string own = "WORK";
+    EXPECT_EQ(MakeFullPath(own), 0);
+    EXPECT_EQ(own, "C:\\WORK\\WORK");
     std::string tooLong = "C:\\" + std::string(5000, 'A');
     EXPECT_EQ(MakeFullPath(tooLong), 1);
     // The current directories are as before.

@@ -123,7 +123,7 @@ TEST_F(FileListStore, FilteringAtLoad) {
     noReadOnly.showReadOnly = 0;
     const FilterCase cases[] = {
         {"plain file, all shown", ShowSwitches{}, kAttrArchive, 1, 0, 0, 0},
-        {"hidden dir, hidden hidden", noHidden, kAttrDirectory | kAttrHidden, 0, 1, 0, 100},
+        {"hidden dir, hidden hidden: still a directory", noHidden, kAttrDirectory | kAttrHidden, 0, 0, 1, 0},
         {"plain dir, dirs hidden", noDirs, kAttrDirectory, 0, 0, 1, 0},
         {"hidden dir, dirs hidden", noDirs, kAttrDirectory | kAttrHidden, 0, 0, 1, 0},
         {"system file", noSystem, kAttrSystem, 0, 1, 0, 100},

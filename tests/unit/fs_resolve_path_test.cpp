@@ -11,6 +11,7 @@ TEST_F(TempDrives, ResolvePathCases) {
     fs::create_directories(P("c/B"));
     fs::create_directories(P("c/Work"));
     fs::create_directories(P("c/Cur"));
+    std::ofstream(P("c/hello.txt")) << "hi";
     ResetFsState();
     ASSERT_EQ(host::DosSetCurrentDir("C:\\Cur"), 0);
     struct Case { const char* in; int rc; const char* out; } cases[] = {
@@ -22,7 +23,11 @@ TEST_F(TempDrives, ResolvePathCases) {
         {"C:\\WORK", 0, "C:\\Work"},
         {"C:\\b\\.", 0, "C:\\B"},
         {"C:\\Missing\\X.TXT", 1, nullptr},
-        {"C:\\A\\Missing\\..\\x", 0, "C:\\A\\x"},  // resolved by name, as the path reads
+        {"C:\\A\\Missing\\..\\x", 1, nullptr},  // the change into Missing fails first
+        {"C:\\A\\Missing\\..", 1, nullptr},
+        {"C:\\hello.txt\\..", 1, nullptr},     // a file is no folder to leave
+        {"C:\\hello.txt\\..\\A", 1, nullptr},
+        {"C:\\a\\..\\b\\..\\work", 0, "C:\\Work"},  // existing folders, any case
     };
     for (const auto& c : cases) {
         std::string p = c.in;

@@ -1,4 +1,5 @@
 // The file-system service wrappers over a temporary folder mapped as drives.
+#include <functional>
 #include <stdexcept>
 
 #include "fs/crit_error.h"
@@ -188,14 +189,69 @@ TEST_F(FsServices, FatalConventionOnUnexpectedCodes) {
     exitState.fatalExit = false;
     EXPECT_EQ(GetAttrib("C:\\nothing"), -1);
     EXPECT_EQ(GetAttrib("Q:\\nothing"), -1);
-    host::HostInjectFault(host::HostService::QueryPathInfo, 1, host::ERROR_SHARING_VIOLATION);
+    host::HostInjectFault(host::HostService::QueryPathInfo, 1, host::ERROR_ACCESS_DENIED);
     EXPECT_THROW(GetAttrib("C:\\f"), Stopped);
-    host::HostInjectFault(host::HostService::QueryPathInfo, 1, host::ERROR_NOT_READY);
-    EXPECT_THROW(SetTD("C:\\f", 0, 0), Stopped);
     host::HostInjectFault(host::HostService::GetDateTime, 1, host::ERROR_GEN_FAILURE);
     uint32_t t, d;
     EXPECT_THROW(GetSysTD(t, d), Stopped);
     exitState.fatalExit = false;
+}
+
+// A write-protected or missing medium in the middle of work is asked about, never the end of the
+// program: Retry tries again, Continue goes on without the answer. Names that cannot exist are
+// "not there" for GetAttrib and GetFileSize alike.
+TEST_F(FsServices, MediaErrorsOfAttributeDateAndSizeGoThroughTheReporter) {
+    Map("C=c;R=r,removable");
+    Write("c/f", "12345");
+    Write("r/g", "");
+    struct Case {
+        const char* what;
+        host::HostService service;
+        int rc;
+        std::function<int()> call;
+        int afterRetry, afterContinue;
+        char drive;
+    };
+    const Case cases[] = {
+        {"GetAttrib, no medium", host::HostService::QueryPathInfo, host::ERROR_NOT_READY,
+         [] { return GetAttrib("R:\\g"); }, static_cast<int>(host::FILE_ARCHIVED), -1, 'R'},
+        {"GetAttrib, write protected", host::HostService::QueryPathInfo, host::ERROR_WRITE_PROTECT,
+         [] { return GetAttrib("C:\\f"); }, static_cast<int>(host::FILE_ARCHIVED), -1, 'C'},
+        {"SetTD query, no medium", host::HostService::QueryPathInfo, host::ERROR_NOT_READY,
+         [] { return SetTD("R:\\g", 0, 33); }, 0, host::ERROR_NOT_READY, 'R'},
+        {"SetTD set, write protected", host::HostService::SetPathInfo, host::ERROR_WRITE_PROTECT,
+         [] { return SetTD("R:\\g", 0, 33); }, 0, host::ERROR_WRITE_PROTECT, 'R'},
+        {"GetFileSize, no medium", host::HostService::FindFirst, host::ERROR_NOT_READY,
+         [] { return static_cast<int>(GetFileSize("C:\\f")); }, 5, 0, 'C'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        critCalls = 0;
+        critAnswer = 1;  // Retry: the second call finds the medium back
+        host::HostInjectFault(c.service, 1, c.rc);
+        EXPECT_EQ(c.call(), c.afterRetry);
+        EXPECT_EQ(critCalls, 1);
+        EXPECT_EQ(lastCritRc, c.rc);
+        EXPECT_EQ(lastCritDrive, c.drive);
+        critAnswer = -2;  // Continue
+        host::HostInjectFault(c.service, 1, c.rc);
+        EXPECT_EQ(c.call(), c.afterContinue);
+        EXPECT_EQ(critCalls, 2);
+        critAnswer = -1;  // Quit gives the operation up: the same answer, and the program goes on
+        host::HostInjectFault(c.service, 1, c.rc);
+        EXPECT_EQ(c.call(), c.afterContinue);
+        EXPECT_EQ(critCalls, 3);
+        EXPECT_EQ(fsState.critAnswer, -1);
+    }
+    EXPECT_FALSE(exitState.fatalExit);
+    for (int rc : {host::ERROR_INVALID_DRIVE, host::ERROR_FILENAME_EXCED_RANGE, host::ERROR_BAD_NET_NAME}) {
+        host::HostInjectFault(host::HostService::FindFirst, 1, rc);
+        EXPECT_EQ(GetFileSize("C:\\f"), 0u) << rc;
+        host::HostInjectFault(host::HostService::QueryPathInfo, 1, rc);
+        EXPECT_EQ(GetAttrib("C:\\f"), -1) << rc;
+    }
+    EXPECT_EQ(GetFileSize("Q:\\nothing"), 0u);
+    EXPECT_EQ(critCalls, 3);
 }
 
 TEST_F(FsServices, AttributesDatesAndTheSharingFallback) {

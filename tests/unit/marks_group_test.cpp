@@ -223,7 +223,7 @@ TEST_F(UnlistTest, UnlistMarkedKeepsTheOrderOfBothParts) {
     EXPECT_EQ(fileList.order[8], lateEntry);
     EXPECT_EQ(fileList.visibleCount(), 4);
     EXPECT_EQ(fileList.unlistedFiles, 1 + 4);
-    EXPECT_EQ(fileList.unlistedBytes, 10u + 30 + 40 + 50);
+    EXPECT_EQ(fileList.unlistedBytes, 5u + 10 + 30 + 40 + 50);  // LATE's 5 bytes were unlisted before
     EXPECT_EQ(fileList.unlistedDirs, 0);
     // The safe-marked TWO.SYS stays; nothing visible is marked any more.
     EXPECT_EQ(fileList.markedFiles + fileList.markedDirs, 0);

@@ -36,7 +36,7 @@ TEST(MenuCatalogue, SampleTexts) {
         {35, "Quit", "Quit menu."},
         {37, "Don't erase files", "Abort this function."},
         {44, "Space", "Compute diskette space needed for marked files"},
-        {56, "Quit", "Quit operation, return to Quillet"},
+        {56, "Quit", "Quit operation, return to VELTA"},
         {61, "Update", "Copy file if target doesn't exist, or is older."},
         {68, "W/o EAs", "Copy normally, but don't copy extended attributes"},
         {71, "Created", "Sort by creation date - HPFS only."},

@@ -28,7 +28,7 @@ TEST_F(MenuLayout, SevenButtonsSpreadOverEightyColumns) {
     EXPECT_EQ(letters, "CEMARSQ");
     EXPECT_EQ(MenuColumn(MenuRecord::Erase), 13);
     EXPECT_EQ(MenuColumn(MenuRecord::Subcopy), 57);
-    EXPECT_EQ(MenuBar()[6].help, "Exit Quillet version 1.13");
+    EXPECT_EQ(MenuBar()[6].help, "Exit VELTA version 1.13");
 }
 
 TEST_F(MenuLayout, HotLetterIsTheFirstCapitalUnlessGiven) {

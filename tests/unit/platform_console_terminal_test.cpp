@@ -97,9 +97,9 @@ TEST(TerminalBackend, ColourClassFollowsTheTerminalType) {
     }
 }
 
-TEST(TerminalBackend, WritesUtf8WhateverTheLocaleSays) {
+TEST(TerminalBackend, WritesUtf8WhereTheLocaleSaysSo) {
     pty::Script script;
-    script.environment = {{"LC_ALL", "C"}};
+    script.environment = {{"LC_ALL", "C.UTF-8"}};
     pty::Result r = pty::Run(script, [] {
         if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
         VioWrtCharStrAtt(Cp437ToUtf8("\xC9\xCD\xBB") + " caf\u00e9 \u65e5\u672c", 3, 0, 0x1E);
@@ -109,6 +109,36 @@ TEST(TerminalBackend, WritesUtf8WhateverTheLocaleSays) {
     });
     ASSERT_EQ(r.report, "done");
     EXPECT_NE(r.output.find("\u2554\u2550\u2557 caf\u00e9 \u65e5\u672c"), std::string::npos);
+}
+
+// Under a locale that is not UTF-8 the terminal gets no UTF-8: boxes in its line-drawing set,
+// other characters as "?". A combining mark goes with its letter where UTF-8 is spoken.
+TEST(TerminalBackend, LineDrawingSetWhereTheLocaleIsNotUtf8) {
+    pty::Script script;
+    script.environment = {{"LC_ALL", "C"}};
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        VioWrtCharStrAtt(Cp437ToUtf8("\xC9\xCD\xBB") + " caf\u00e9", 3, 0, 0x1E);
+        VioPresent();
+        ConsoleClose();
+        return std::string("done");
+    });
+    ASSERT_EQ(r.report, "done");
+    EXPECT_NE(r.output.find("lqk"), std::string::npos) << "the corners and the line in the line-drawing set";
+    EXPECT_NE(r.output.find(" caf?"), std::string::npos);
+    for (unsigned char b : r.output) ASSERT_LT(b, 0x80) << "a byte of UTF-8 went out";
+
+    pty::Script utf8;
+    utf8.environment = {{"LC_ALL", "C.UTF-8"}};
+    r = pty::Run(utf8, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        VioWrtCharStrAtt("cafe\xCC\x81!", 3, 0, 0x07);
+        VioPresent();
+        ConsoleClose();
+        return std::string("done");
+    });
+    ASSERT_EQ(r.report, "done");
+    EXPECT_NE(r.output.find("cafe\xCC\x81!"), std::string::npos);
 }
 
 TEST(TerminalBackend, HandsTheTerminalToAChildAndTakesItBack) {
@@ -176,6 +206,13 @@ TEST(TerminalBackend, RefusesWhatIsNotAUsableTerminal) {
     pty::Result r = pty::Run(unknown, OpenOrReason);
     EXPECT_EQ(r.report, "refused 1: The terminal type \"no-such-terminal-type\" is not known to this system.");
     EXPECT_EQ(r.output.find("\x1b["), std::string::npos);  // nothing was drawn
+
+    // A terminal that cannot place the cursor would get lines of unpositioned text.
+    pty::Script dumb;
+    dumb.term = "dumb";
+    r = pty::Run(dumb, OpenOrReason);
+    EXPECT_EQ(r.report, "refused 1: The terminal type \"dumb\" cannot place the cursor; VELTA needs a full-screen terminal.");
+    EXPECT_EQ(r.output.find("\x1b["), std::string::npos);
 
     pty::Script notTty;
     notTty.stdinNotTerminal = true;

@@ -50,6 +50,38 @@ TEST_F(TempDrives, DriveTableRefusesBadInputAndKeepsTheOldTable) {
     EXPECT_EQ(HostDrivesInit("C=/tmp", "\\\\S\\SH=relative", &err), ERROR_INVALID_PARAMETER);
 }
 
+// Sizes are whole sectors, a drive's folder must not be a file, a trailing comma is no flag, and
+// each message names its variable once, with the reason.
+TEST_F(TempDrives, DriveTableSizesFoldersAndMessages) {
+    Write("plain", "x");
+    struct Case {
+        std::string table;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"C=/tmp,size=100", "VELTA_DRIVES: \"size=100\" for drive C: the size must be a positive multiple of 512 bytes"},
+        {"C=/tmp,size=1000", "VELTA_DRIVES: \"size=1000\" for drive C: the size must be a positive multiple of 512 bytes"},
+        {"C=/tmp,size=0", "VELTA_DRIVES: \"size=0\" for drive C: the size must be a positive multiple of 512 bytes"},
+        {"C=/tmp,size=1024", nullptr},
+        {"C=" + P("plain").string(), "VELTA_DRIVES: the directory of drive C is a file"},
+        {"C=/tmp,", nullptr},
+        {"C=/tmp,,ro,", nullptr},
+        {"C=/tmp,shrt", "VELTA_DRIVES: unknown or bad flag \"shrt\" for drive C"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        const int rc = HostDrivesInit(c.table.c_str(), nullptr, &err);
+        if (c.error) {
+            EXPECT_EQ(rc, ERROR_INVALID_PARAMETER) << c.table;
+            EXPECT_EQ(err, c.error) << c.table;
+        } else {
+            EXPECT_EQ(rc, 0) << c.table << ": " << err;
+        }
+    }
+    ASSERT_EQ(HostDrivesInit("C=/tmp,size=1024", nullptr), 0);
+    EXPECT_EQ(HostDrive('C')->sizeLimit, 1024u);
+}
+
 TEST_F(TempDrives, UnsetMeansCRootAndTheStartDirectoryIsCurrent) {
     std::filesystem::create_directories(P("start/sub"));
     std::filesystem::current_path(P("start/sub"));

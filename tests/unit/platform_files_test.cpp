@@ -352,6 +352,13 @@ TEST_F(TempDrives, ShortAndReadOnlyVolumes) {
     EXPECT_EQ(DosCreateDir("R:\\d"), ERROR_WRITE_PROTECT);
     EXPECT_EQ(DosSetFileMode("R:\\keep.txt", FILE_READONLY), ERROR_WRITE_PROTECT);
     EXPECT_EQ(DosOpen("R:\\keep.txt", OpenMode::Read, f), 0);
+    // Lengths are characters, and the capitals are those name lookup folds.
+    ASSERT_EQ(DosCreateDir("A:\\\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"), 0);  // five letters a-umlaut
+    EXPECT_TRUE(fs::is_directory(P("a/\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84")));
+    ASSERT_EQ(DosCreateDir("A:\\\xD0\xB6\xCF\x89.\xC3\xA9"), 0);  // small zhe, omega, e-acute
+    EXPECT_TRUE(fs::is_directory(P("a/\xD0\x96\xCE\xA9.\xC3\x89")));
+    EXPECT_EQ(DosCreateDir("A:\\\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"),
+              ERROR_FILENAME_EXCED_RANGE);  // nine letters
 }
 
 TEST_F(TempDrives, DirectoriesCreateAndDelete) {
@@ -400,7 +407,7 @@ TEST_F(TempDrives, PrinterNamesWriteToThePrinterCommand) {
     EXPECT_EQ(DosCopy("C:\\doc.txt", "C:\\prn", DCPY_EXISTING), 0);
     EXPECT_EQ(Read("printed"), "page one\n");
     HostFile f;
-    ASSERT_EQ(DosOpen("C:\\any\\..\\LPT1", OpenMode::CreateTruncate, f), 0);
+    ASSERT_EQ(DosOpen("C:\\.\\LPT1", OpenMode::CreateTruncate, f), 0);
     size_t written = 0;
     ASSERT_EQ(f.Write("abc", 3, written), 0);
     EXPECT_EQ(f.Close(), 0);

@@ -151,6 +151,68 @@ TEST(KeyDecode, SequencesOfRealTerminals) {
     for (const Case& c : cases) EXPECT_EQ(Code(c.bytes), c.code) << Hex(c.bytes);
 }
 
+// Modifiers the PC keyboard does not have make a key without a binding, never the plain key:
+// Super-F3 must not quit. Kitty's Meta still acts as Alt.
+TEST(KeyDecode, ModifiersWithoutAMeaningGiveNoKey) {
+    const char* none[] = {
+        "\x1b[1;9R",      // xterm: Meta-F3
+        "\x1b[13;9~",     // Meta/Super-F3 in the tilde form
+        "\x1b[1;9A",      // Super-Up
+        "\x1b[97;9u",     // kitty: Super-a
+        "\x1b[97;17u",    // kitty: Hyper-a
+        "\x1b[1;17P",     // Hyper-F1
+        "\x1b[27;9;13~",  // modifyOtherKeys: Super-Enter
+        "\x1b[233;9u",    // kitty: Super and a letter past ASCII
+    };
+    for (const char* bytes : none) EXPECT_EQ(Codes(bytes), std::vector<uint16_t>{}) << Hex(bytes);
+    EXPECT_EQ(Code("\x1b[97;33u"), 0x1E00);  // kitty Meta-a acts as Alt-a
+    EXPECT_EQ(Code("\x1b[1;3R"), 0x6A00);    // Alt-F3 as before
+}
+
+// The same CSI numbers mean different keys on rxvt and on the Linux console.
+TEST(KeyDecode, ShiftedFunctionKeysFollowTheTerminalType) {
+    struct Case { const char* bytes; uint16_t linuxConsole, rxvt; };
+    const Case cases[] = {
+        {"\x1b[25~", 0x5400, 0x5600}, {"\x1b[26~", 0x5500, 0x5700}, {"\x1b[28~", 0x5600, 0x5800},
+        {"\x1b[29~", 0x5700, 0x5900}, {"\x1b[31~", 0x5800, 0x5A00}, {"\x1b[32~", 0x5900, 0x5B00},
+        {"\x1b[33~", 0x5A00, 0x5C00}, {"\x1b[34~", 0x5B00, 0x5D00},
+        {"\x1b[23$", 0x8700, 0x8700}, {"\x1b[11~", 0x3B00, 0x3B00},
+    };
+    for (const Case& c : cases) {
+        for (bool rxvt : {false, true}) {
+            DecodeConfig config;
+            config.rxvtFunctionKeys = rxvt;
+            std::vector<KeyEvent> out;
+            const std::string_view bytes = c.bytes;
+            EXPECT_EQ(DecodeKeys(bytes, false, config, out), bytes.size());
+            ASSERT_EQ(out.size(), 1u) << Hex(c.bytes);
+            EXPECT_EQ(out[0].code, rxvt ? c.rxvt : c.linuxConsole) << Hex(c.bytes) << (rxvt ? " rxvt" : " linux");
+        }
+    }
+}
+
+// Throwing type-ahead away takes whole keys: a sequence whose tail has not arrived stays, so that
+// the tail is never read as letters.
+TEST(KeyDecode, WholeKeysLeaveACutSequence) {
+    struct Case { const char* bytes; size_t taken; size_t keys; };
+    const Case cases[] = {
+        {"\x1b[B\x1b[", 3, 1}, {"\x1b[B\x1b[1;5", 3, 1}, {"\x1b[Bq", 4, 2}, {"\x1b", 0, 0},
+        {"ab\x1bO", 2, 2}, {"\x1b[A\x1b[B", 6, 2}, {"\xc3", 0, 0}, {"x\x1b\x1b", 1, 1},
+    };
+    const DecodeConfig config;
+    for (const Case& c : cases) {
+        std::vector<KeyEvent> out;
+        EXPECT_EQ(DecodeWholeKeys(c.bytes, config, out), c.taken) << Hex(c.bytes);
+        EXPECT_EQ(out.size(), c.keys) << Hex(c.bytes);
+    }
+    // The tail then completes the cut key: Up, not an Attribute letter.
+    std::string rest = std::string("\x1b[B\x1b[").substr(3) + "A";
+    std::vector<KeyEvent> out;
+    EXPECT_EQ(DecodeWholeKeys(rest, config, out), 3u);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].code, 0x48E0);
+}
+
 TEST(KeyDecode, ShiftedArrowsCarryShiftInTheirModifiers) {
     std::vector<KeyEvent> ev = Decode("\x1b[1;2B");
     ASSERT_EQ(ev.size(), 1u);

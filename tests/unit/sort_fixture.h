@@ -48,7 +48,12 @@ protected:
         fileList.marks[i] = e.mark;
         if (!e.listed) {
             fileList.listed[i] = 0;
-            ++fileList.unlistedFiles;
+            if (e.attributes & kAttrDirectory) {
+                ++fileList.unlistedDirs;
+            } else {
+                ++fileList.unlistedFiles;
+                fileList.unlistedBytes += d.size;
+            }
             ++fileList.unlistedCount;
         }
         return i;

@@ -37,8 +37,16 @@ TEST_F(SortListTest, NameKeysOnTheirEdgeCases) {
         {"Fullname ignores case", {"b", "A", "a.c", "B.A"}, SortKey::Fullname, 1, {"A", "a.c", "b", "B.A"}},
         {"Fullname compares in lower case: '_' before letters", {"Zed", "a", "_x"}, SortKey::Fullname, 1,
          {"_x", "a", "Zed"}},
-        {"no extension before every extension", {"b.a", "a.", "Z", "c.TXT", "A"}, SortKey::Extension, 1,
-         {"Z", "A", "a.", "b.a", "c.TXT"}},
+        {"no extension compares as three blanks: after an empty one, before every other",
+         {"b.a", "a.", "Z", "c.TXT", "A"}, SortKey::Extension, 1, {"a.", "Z", "A", "b.a", "c.TXT"}},
+        {"Fullname folds accented, Greek and Cyrillic capitals",
+         {"\xC3\xA9" "cran", "zebra", "\xC3\x89" "cran", "\xCE\xA9", "\xD0\x96", "\xCF\x89", "\xD0\xB6", "\xC3\xA9" "crao"},
+         SortKey::Fullname, 1,
+         {"zebra", "\xC3\xA9" "cran", "\xC3\x89" "cran", "\xC3\xA9" "crao", "\xCE\xA9", "\xCF\x89", "\xD0\x96", "\xD0\xB6"}},
+        {"Name and Extension fold the same letters", {"\xC3\x89.\xC3\x89", "\xC3\xA9.\xC3\xA8", "\xC3\xA9.\xC3\xA9"},
+         SortKey::Extension, 1, {"\xC3\xA9.\xC3\xA8", "\xC3\x89.\xC3\x89", "\xC3\xA9.\xC3\xA9"}},
+        {"Name folds non-ASCII capitals too", {"\xC3\xA9" "b", "\xC3\x89" "a", "\xC3\xA9" "c"}, SortKey::Name, 1,
+         {"\xC3\x89" "a", "\xC3\xA9" "b", "\xC3\xA9" "c"}},
         {"Extension descending puts the extension-less last", {"Z", "b.a", "c.txt"}, SortKey::Extension, -1,
          {"c.txt", "b.a", "Z"}},
         {"the text after the first dot is the extension", {"x.b.a", "y.a", "z.B"}, SortKey::Extension, 1,
@@ -157,8 +165,8 @@ TEST_F(SortListTest, UnlistedEntriesGoLastInTheirPreviousOrder) {
 TEST_F(SortListTest, PrecomputedKeysAgreeWithTheComparators) {
     // Names with long shared prefixes, mixed case, dots and a few unlisted entries.
     std::mt19937 rng(12345);
-    const char* stems[] = {"img_20230101_1200", "IMG_20230101_1200", "report", "a", "Readme", "x.y.z", "..",
-                           "very_long_directory_like_name", "_", "Z"};
+    const char* stems[] = {"img_20230101_1200", "IMG_20230101_1200", "report", "\xC3\x89" "cran", "\xC3\xA9" "cran",
+                           "x.y.z", "..", "very_long_directory_like_name_\xCE\xA9", "very_long_directory_like_name_\xCF\x89", "\xD0\x96"};
     const char* exts[] = {"", ".txt", ".TXT", ".c", ".", ".tar.gz", ".Doc"};
     const char* dirs[] = {"C:\\", "C:\\SRC\\", "c:\\src\\", "D:\\A\\VERY\\LONG\\PATH\\NAME\\", "D:\\A\\VERY\\LONG\\PATH\\NAMF\\"};
     for (int i = 0; i < 1500; ++i) {

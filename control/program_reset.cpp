@@ -16,6 +16,7 @@
 #include "fs/crit_error_screen.h"
 #include "fs/fs_state.h"
 #include "menus/menu_bar.h"
+#include "ops/ops_state.h"
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "platform/dos.h"
@@ -35,6 +36,8 @@ void ResetProgramState() {
     ResetMainLoopState();
     ResetCommandState();
     allocateTailCache = nullptr;
+
+    ResetOpsState();
 
     ResetSortState();
     ResetThermometerState();

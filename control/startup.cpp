@@ -12,6 +12,7 @@
 #include "control/country_info.h"
 #include "control/file_actions.h"
 #include "control/main_loop.h"
+#include "control/operation_actions.h"
 #include "control/profile_choice.h"
 #include "control/startup_pending.h"
 #include "control/startup_screen.h"
@@ -124,6 +125,7 @@ int StartUp(int argc, char** argv) {
 
     LayoutMenuBar(MenuBar());
     InstallFileActions();
+    InstallOperationActions();
 
     MainLoop(MenuBar(), loadStatus);
     ClearScreen();

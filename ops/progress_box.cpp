@@ -7,7 +7,7 @@
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "console/screen.h"
-#include "control/control_state.h"
+#include "settings/country_values.h"
 #include "filelist/file_list.h"
 #include "fs/fs_services.h"
 #include "ops/ops_state.h"
@@ -29,7 +29,7 @@ void Label(std::string_view text, int row, int column, int width = 12) {
     WriteText(text, width, Attr(Role::THERMB), Pos(row, column), 0);
 }
 
-std::string Grouped(uint64_t value, int width) { return FitNumber(value, width, controlState.thousandsSeparator); }
+std::string Grouped(uint64_t value, int width) { return FitNumber(value, width, countryValues.thousandsSeparator); }
 
 }  // namespace
 

@@ -176,7 +176,7 @@ TEST_F(OpsTargets, CheckSpaceCountsTheReplacedFile) {
 }
 
 TEST_F(OpsTargets, SinceDateTakesTheFirstWordOfTheArgument) {
-    std::strcpy(controlState.dateFormatCode, "0");
+    std::strcpy(countryValues.dateFormatCode, "0");
     std::string t = "1/2/90 D:\\BAK";
     uint32_t date = 0;
     EXPECT_EQ(AskSinceDate(t, date), 1);

@@ -18,6 +18,7 @@
 #include "fs/crit_error_screen.h"
 #include "fs/fs_state.h"
 #include "menus/menu_bar.h"
+#include "ops/ops_state.h"
 #include "platform/console.h"
 #include "platform/console_state.h"
 #include "platform/dos.h"
@@ -38,6 +39,7 @@ void ResetProgramState() {
     ResetCommandState();
     allocateTailCache = nullptr;
 
+    ResetOpsState();
     ResetExecState();
 
     ResetSortState();

@@ -15,6 +15,7 @@
 #include "control/list_read_screen.h"
 #include "control/load_progress_screen.h"
 #include "control/main_loop.h"
+#include "control/operation_actions.h"
 #include "control/profile_choice.h"
 #include "control/startup_pending.h"
 #include "control/startup_screen.h"
@@ -143,6 +144,7 @@ int StartUp(int argc, char** argv) {
 
     LayoutMenuBar(MenuBar());
     InstallFileActions();
+    InstallOperationActions();
 
     MainLoop(MenuBar(), loadStatus);
     ClearScreen();

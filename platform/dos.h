@@ -215,11 +215,19 @@ int DosMove(std::string_view from, std::string_view to);
 constexpr uint32_t DCPY_EXISTING = 0x01;  // replace an existing target
 constexpr uint32_t DCPY_APPEND = 0x02;    // append the source to the existing target
 constexpr uint32_t DCPY_FAILEAS = 0x04;   // fail when the EAs cannot be carried
-// Copies a file's data, user extended attributes and last-write time. An existing target is replaced
-// (DCPY_EXISTING) through a temporary beside it, renamed over the target when complete, so a failed
-// copy never leaves a truncated file in place of a good one; without DCPY_EXISTING it answers 5.
-// Directories answer 5.
+constexpr uint32_t DCPY_DATAONLY = 0x08;  // host extension: the data only (no EAs, the time of copying)
+// Copies a file's data, user extended attributes and last-write time. Nothing appears under the
+// target's name before the copy is complete: a new target is written as an unnamed or hidden file
+// beside it and linked into place (never over a name that appeared meanwhile); an existing target is
+// replaced (DCPY_EXISTING) through a copy beside it renamed over it, or, when the volume has no room
+// for both, rewritten in place only when the new data fit (else 112 with the old target untouched).
+// A failed append gives the target its old length back. A source that changes size while it is
+// copied answers 32 and leaves no copy. Without DCPY_EXISTING an existing target answers 5; the
+// source itself, a read-only target and directories answer 5.
 int DosCopy(std::string_view from, std::string_view to, uint32_t options);
+// same: a and b name one host file (through other drive letters, case or links). Missing names are
+// not the same as anything.
+int DosSameFile(std::string_view a, std::string_view b, bool& same);
 // A read-only file answers 5 (the attribute protects it, whoever the host user is).
 int DosDelete(std::string_view path);
 int DosCreateDir(std::string_view path);

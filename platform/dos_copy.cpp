@@ -1,6 +1,9 @@
-// DosCopy: data, user extended attributes and last-write time; a replaced target is written beside
-// the old one first and renamed over it only when the copy is complete.
+// DosCopy: data, user extended attributes and last-write time. Nothing is ever written under the
+// target's name until the copy is complete: a new target is written as an unnamed (or hidden
+// temporary) file beside it and linked into place at the end; a replaced target is written beside
+// the old one and renamed over it. A failed, stopped or killed copy leaves the old target as it was.
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -18,15 +21,21 @@ namespace detail {
 
 namespace {
 
-int CopyData(int in, int out) {
+// Copies the rest of in to out. copied receives the bytes moved.
+int CopyData(int in, int out, uint64_t& copied) {
+    copied = 0;
     bool kernelCopy = true;
     while (kernelCopy) {
+        if (int rc = FaultCheck(HostService::Write)) return rc;
         ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
         if (n == 0) return NO_ERROR;
-        if (n > 0) continue;
+        if (n > 0) {
+            copied += static_cast<uint64_t>(n);
+            continue;
+        }
         if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF ||
-            errno == EPERM) {
+        if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                            errno == EBADF || errno == EPERM)) {
             kernelCopy = false;  // not offered here: fall back to reading and writing
             break;
         }
@@ -41,6 +50,7 @@ int CopyData(int in, int out) {
             if (errno == EINTR) continue;
             return RcFromErrno(errno);
         }
+        if (int rc = FaultCheck(HostService::Write)) return rc;
         for (ssize_t done = 0; done < n;) {
             ssize_t w = write(out, buf.get() + done, static_cast<size_t>(n - done));
             if (w < 0) {
@@ -49,6 +59,7 @@ int CopyData(int in, int out) {
             }
             done += w;
         }
+        copied += static_cast<uint64_t>(n);
     }
 }
 
@@ -82,7 +93,7 @@ int CopyExtras(int in, int out, bool failEas) {
     return NO_ERROR;
 }
 
-// A fresh name beside target for the temporary copy.
+// A fresh hidden name beside the target for a temporary copy.
 int OpenTemporary(const std::string& dir, unsigned mode, std::string& tmp) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -95,6 +106,90 @@ int OpenTemporary(const std::string& dir, unsigned mode, std::string& tmp) {
     return -1;
 }
 
+// Where the copy is written until it is complete: an unnamed file in dir when the file system offers
+// one (nothing to clean up even when the program is killed), else a hidden temporary name.
+struct Staging {
+    int fd = -1;
+    std::string tmp;  // empty for an unnamed file
+
+    int Open(const std::string& dir, unsigned mode) {
+        fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            tmp.clear();
+            return NO_ERROR;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return RcFromErrno(errno);
+        fd = OpenTemporary(dir, mode, tmp);
+        return fd >= 0 ? NO_ERROR : RcFromErrno(errno);
+    }
+    // Gives the complete copy the name target: replace false never replaces an existing name
+    // (ERROR_ACCESS_DENIED); replace true renames over it in one step.
+    int Publish(const std::string& target, bool replace) {
+        if (tmp.empty()) {
+            char proc[64];
+            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+            if (!replace) {
+                if (linkat(AT_FDCWD, proc, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return NO_ERROR;
+                return errno == EEXIST ? ERROR_ACCESS_DENIED : RcFromErrno(errno);
+            }
+            // A name is needed to rename over the target.
+            static unsigned counter = 0;
+            const size_t slash = target.rfind('/');
+            const std::string dir = slash == 0 ? "/" : target.substr(0, slash);
+            for (int attempt = 0; attempt < 100 && tmp.empty(); ++attempt) {
+                char name[64];
+                std::snprintf(name, sizeof name, ".velta-copy-%d-l%u", static_cast<int>(getpid()), ++counter);
+                const std::string candidate = JoinHost(dir, name);
+                if (linkat(AT_FDCWD, proc, AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) tmp = candidate;
+                else if (errno != EEXIST) return RcFromErrno(errno);
+            }
+            if (tmp.empty()) return ERROR_ACCESS_DENIED;
+        }
+        if (replace) return rename(tmp.c_str(), target.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
+        if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return NO_ERROR;
+        if (errno == EEXIST) return ERROR_ACCESS_DENIED;
+        if (errno != EINVAL && errno != ENOSYS) return RcFromErrno(errno);
+        // No no-replace rename here: a hard link refuses an existing name just as well.
+        if (link(tmp.c_str(), target.c_str()) != 0) return errno == EEXIST ? ERROR_ACCESS_DENIED : RcFromErrno(errno);
+        unlink(tmp.c_str());
+        return NO_ERROR;
+    }
+    // Closes the file; a temporary name that was not published is removed.
+    int Close(bool keepName) {
+        int rc = NO_ERROR;
+        if (fd >= 0 && close(fd) != 0) rc = RcFromErrno(errno);
+        fd = -1;
+        if (!keepName && !tmp.empty()) unlink(tmp.c_str());
+        return rc;
+    }
+    ~Staging() { Close(false); }
+};
+
+// The source must not change while it is copied: what was copied must be what it held at the start
+// and still holds at the end (else the copy is refused as "in use").
+int CheckSourceSteady(int in, uint64_t sizeAtStart, uint64_t copied) {
+    struct stat now;
+    if (fstat(in, &now) != 0) return RcFromErrno(errno);
+    if (copied != sizeAtStart || static_cast<uint64_t>(now.st_size) != sizeAtStart) return ERROR_SHARING_VIOLATION;
+    return NO_ERROR;
+}
+
+// Copies in into a staged file beside target and publishes it.
+int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std::string& target, unsigned mode,
+               bool replace, bool failEas, bool dataOnly) {
+    Staging st;
+    if (int rc = st.Open(dir, mode & 0777)) return rc;
+    fchmod(st.fd, mode & 07777);
+    uint64_t copied = 0;
+    int rc = CopyData(in, st.fd, copied);
+    if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas);
+    if (rc == 0) rc = st.Publish(target, replace);
+    const int closeRc = st.Close(rc == 0);
+    return rc ? rc : closeRc;
+}
+
 }  // namespace
 
 int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas) {
@@ -102,23 +197,28 @@ int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas
     if (in < 0) return RcFromErrno(errno);
     struct stat sb;
     fstat(in, &sb);
-    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, sb.st_mode & 0777);
-    if (out < 0) {
-        int err = errno;
-        close(in);
-        return err == EEXIST ? ERROR_ACCESS_DENIED : RcFromErrno(err);
-    }
-    int rc = CopyData(in, out);
-    if (rc == 0) rc = CopyExtras(in, out, failEas);
+    const size_t slash = to.rfind('/');
+    const std::string dir = slash == 0 ? "/" : to.substr(0, slash);
+    int rc = CopyStaged(in, sb, dir, to, sb.st_mode & 0777, false, failEas, false);
     close(in);
-    if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
-    if (rc != 0) unlink(to.c_str());  // never leave half a file under the new name
     return rc;
 }
 
 }  // namespace detail
 
 using namespace detail;
+
+int DosSameFile(std::string_view a, std::string_view b, bool& same) {
+    same = false;
+    Resolved ra, rb;
+    if (int rc = Resolve(a, ra)) return rc;
+    if (int rc = Resolve(b, rb)) return rc;
+    if (!ra.lastExists || !rb.lastExists) return NO_ERROR;
+    struct stat sa, sb;
+    if (stat(ra.host.c_str(), &sa) != 0 || stat(rb.host.c_str(), &sb) != 0) return NO_ERROR;
+    same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return NO_ERROR;
+}
 
 int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
     if (int rc = FaultCheck(HostService::Copy)) return rc;
@@ -131,6 +231,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
 
     Resolved dst;
     if (int rc = Resolve(to, dst)) return rc;
+    if (int rc = FaultCheck(HostService::Open)) return rc;
     if (!dst.lastExists && IsDeviceName(dst.typedLast)) {
         HostFile dev;
         if (int rc = OpenDevice(dst.typedLast, true, dev)) return rc;
@@ -145,6 +246,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
                 if (n < 0) rc = RcFromErrno(errno);
                 break;
             }
+            if ((rc = FaultCheck(HostService::Write)) != 0) break;
             size_t written = 0;
             rc = dev.Write(buf, static_cast<size_t>(n), written);
         }
@@ -154,8 +256,9 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
     }
     if (int rc = CheckWritable(dst)) return rc;
     if (dst.isRoot()) return ERROR_ACCESS_DENIED;
-    bool failEas = options & DCPY_FAILEAS;
-    bool append = options & DCPY_APPEND;
+    const bool failEas = options & DCPY_FAILEAS;
+    const bool append = options & DCPY_APPEND;
+    const bool dataOnly = options & DCPY_DATAONLY;
     std::string target = dst.host;
     struct stat ts {};
     bool exists = dst.lastExists && stat(target.c_str(), &ts) == 0;
@@ -164,6 +267,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
         if (S_ISDIR(ts.st_mode) || !(options & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
         if (ts.st_dev == ss.st_dev && ts.st_ino == ss.st_ino) return ERROR_ACCESS_DENIED;
         if (S_ISREG(ts.st_mode) && !(ts.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+        if (!S_ISREG(ts.st_mode)) return ERROR_ACCESS_DENIED;  // a device node or a pipe is not a file to replace
     } else {
         std::string name = dst.typedLast;
         if (int rc = CheckNewName(dst, name)) return rc;
@@ -172,8 +276,8 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
     if (target.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
 
     // The emulated capacity is checked before anything is written.
-    uint64_t srcSize = static_cast<uint64_t>(ss.st_size);
-    uint64_t oldSize = exists && S_ISREG(ts.st_mode) ? static_cast<uint64_t>(ts.st_size) : 0;
+    const uint64_t srcSize = static_cast<uint64_t>(ss.st_size);
+    const uint64_t oldSize = exists ? static_cast<uint64_t>(ts.st_size) : 0;
     uint64_t roomForTemp = UINT64_MAX;
     if (dst.drive && dst.drive->sizeLimit) {
         uint64_t used = TreeUsage(dst.hostRoot);
@@ -185,53 +289,44 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
         roomForTemp = freeNow;
     }
 
-    if (!exists) return CopyHostFileNew(src.host, target, failEas);
+    int in = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return RcFromErrno(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } inCloser{in};
+    if (fstat(in, &ss) != 0) return RcFromErrno(errno);
+
+    if (!exists) return CopyStaged(in, ss, dst.parentHost, target, ss.st_mode & 0777, false, failEas, dataOnly);
 
     if (append) {
-        int in = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) return RcFromErrno(errno);
         int out = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-        if (out < 0) {
-            int err = errno;
-            close(in);
-            return RcFromErrno(err);
-        }
-        int rc = CopyData(in, out);
-        close(in);
+        if (out < 0) return RcFromErrno(errno);
+        uint64_t copied = 0;
+        int rc = CopyData(in, out, copied);
+        if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied);
+        // A failed append gives the target its old length back.
+        if (rc != 0 && ftruncate(out, static_cast<off_t>(oldSize)) != 0) rc = RcFromErrno(errno);
         if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
         return rc;
     }
 
-    // Replace: through a temporary beside the target when the volume has room for both.
+    // Replace: through a copy beside the target when the volume has room for both.
     struct statvfs vs;
-    bool room = RoundUp512(srcSize) <= roomForTemp && statvfs(dst.parentHost.c_str(), &vs) == 0 &&
-                static_cast<uint64_t>(vs.f_bavail) * vs.f_frsize >= srcSize + 65536;
-    int in = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return RcFromErrno(errno);
-    if (room && S_ISREG(ts.st_mode)) {
-        std::string tmp;
-        int out = OpenTemporary(dst.parentHost, ts.st_mode & 0777, tmp);
-        if (out >= 0) {
-            fchmod(out, ts.st_mode & 07777);
-            int rc = CopyData(in, out);
-            if (rc == 0) rc = CopyExtras(in, out, failEas);
-            close(in);
-            if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
-            if (rc == 0 && rename(tmp.c_str(), target.c_str()) != 0) rc = RcFromErrno(errno);
-            if (rc != 0) unlink(tmp.c_str());
-            return rc;
-        }
-    }
-    // No room for a second copy: the target is rewritten in place.
-    int out = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
-    if (out < 0) {
-        int err = errno;
-        close(in);
-        return RcFromErrno(err);
-    }
-    int rc = CopyData(in, out);
-    if (rc == 0) rc = CopyExtras(in, out, failEas);
-    close(in);
+    const bool statOk = statvfs(dst.parentHost.c_str(), &vs) == 0;
+    const uint64_t hostFree = statOk ? static_cast<uint64_t>(vs.f_bavail) * vs.f_frsize : UINT64_MAX;
+    const bool room = RoundUp512(srcSize) <= roomForTemp && hostFree >= srcSize + 65536;
+    if (room) return CopyStaged(in, ss, dst.parentHost, target, ts.st_mode, true, failEas, dataOnly);
+    // No room for a second copy: the target is rewritten in place, but only when the new data fits
+    // where the old ones were and the free space; otherwise the old target stays untouched.
+    if (srcSize > hostFree + oldSize) return ERROR_DISK_FULL;
+    int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (out < 0) return RcFromErrno(errno);
+    uint64_t copied = 0;
+    int rc = CopyData(in, out, copied);
+    if (rc == 0) rc = CheckSourceSteady(in, srcSize, copied);
+    if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas);
     if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
     return rc;
 }

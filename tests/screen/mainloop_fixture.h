@@ -86,6 +86,7 @@ protected:
     std::filesystem::path driveRoot;  // drive C; the temporary folder unless a test changes it
     std::filesystem::path startDir;   // where the program starts; the data folder unless changed
     bool expectStop = false;          // a stop other than running out of keys is what the test wants
+    std::string extraDrives;          // more VELTA_DRIVES entries after drive C ("D=/x;A=/y,short")
     std::function<void()> beforeStart;  // runs after the reset, before StartUp (plug-ins, settings)
 
     void SetUp() override {
@@ -127,7 +128,7 @@ protected:
         if (beforeStart) beforeStart();
         StopsThrow();
         // A fixed capacity keeps the footer's free space steady while other tests write to the disk.
-        setenv("VELTA_DRIVES", ("C=" + driveRoot.string() + ",size=1073741824").c_str(), 1);
+        setenv("VELTA_DRIVES", ("C=" + driveRoot.string() + ",size=1073741824;" + extraDrives).c_str(), 1);
         std::filesystem::current_path(startDir);
         EXPECT_EQ(host::ConsoleOpen(host::Backend::Headless, rows, cols), 0);
         Queue(keys);

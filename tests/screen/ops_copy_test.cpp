@@ -1,0 +1,181 @@
+// Copy, subcopy and move run through the menu bar and as commands, on real folders.
+#include <cstdio>
+#include <cstring>
+
+#include "fs/fs_services.h"
+#include "mainloop_fixture.h"
+#include "ops/ops_state.h"
+
+namespace {
+
+using namespace mainloop_test;
+
+constexpr KeyCode kAltF1 = 0x6800;  // MARK MARK
+constexpr KeyCode kF12 = 0x8600;
+
+class OpsCopyScreen : public MainLoopScreen {
+protected:
+    std::string Slurp(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void Put(const std::string& rel, const std::string& data) {
+        const auto p = root / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << data;
+    }
+    // Keys typing text, then Enter.
+    static std::vector<Press> Line(const std::string& text) {
+        std::vector<Press> keys = TypedText(text);
+        keys.push_back(kEnter);
+        return keys;
+    }
+    static std::vector<Press> Cat(std::initializer_list<std::vector<Press>> parts) {
+        std::vector<Press> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+    // F12 bound to a command line.
+    void BindF12(const std::string& command) {
+        beforeStart = [command] { std::snprintf(Settings().keyCommands[41], 64, "%s", command.c_str()); };
+    }
+    // Stray temporaries of the copy service anywhere under root.
+    int Strays() {
+        int n = 0;
+        for (auto& e : std::filesystem::recursive_directory_iterator(root))
+            if (e.path().filename().string().rfind(".velta-copy-", 0) == 0) ++n;
+        return n;
+    }
+    // The ".LONGNAME" of a DOS path (the drive table of the last run is still in place).
+    static std::string LongNameOf(const std::string& dosPath) {
+        std::string value;
+        GetLongName(dosPath, value);
+        return value;
+    }
+};
+
+}  // namespace
+
+TEST_F(OpsCopyScreen, CopyNormalFromTheMenuCreatesTheTargetAndCompletes) {
+    MakeFile("one.txt", 100);
+    MakeFile("two.txt", 2000);
+    MakeDir("sub");
+    Run(Cat({{kAltF1, Typed('c'), kEnter, kEnter}, Line("C:\\bak"), {Typed('y'), kDown}}));
+    EXPECT_EQ(Slurp(root / "bak/one.txt"), std::string(100, 'x'));
+    EXPECT_EQ(Slurp(root / "bak/two.txt"), std::string(2000, 'x'));
+    EXPECT_FALSE(std::filesystem::exists(root / "bak/sub"));
+    // SAFEMARK "Y": every copied file is put aside.
+    EXPECT_EQ(fileList.markedFiles, 0);
+    EXPECT_EQ(Strays(), 0);
+    EXPECT_TRUE(StateOk());
+}
+
+TEST_F(OpsCopyScreen, CompletionMessageHandsItsKeyBack) {
+    MakeFile("a.txt");
+    MakeFile("b.txt");
+    MakeFile("c.txt");
+    std::filesystem::create_directories(root / "bak");
+    // The Down that closes the message moves the list.
+    Run(Cat({{kAltF1, Typed('c'), kEnter, kEnter}, Line("C:\\bak"), {kDown}}));
+    EXPECT_TRUE(ScreenHas("Copy operation is complete") || windowState.current > 0);
+    EXPECT_EQ(mainLoopState.pendingKey, 0);
+    EXPECT_TRUE(std::filesystem::exists(root / "bak/c.txt"));
+}
+
+TEST_F(OpsCopyScreen, CopyCommandWithTargetAsksNothing) {
+    MakeFile("a.txt", 5);
+    std::filesystem::create_directories(root / "bak");
+    BindF12("COPY NORMAL C:\\BAK");
+    SetOption(Opt::SAFEMARK, 'N');
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_EQ(Slurp(root / "bak/a.txt"), "xxxxx");
+    EXPECT_FALSE(ScreenHas("Copy operation is complete"));
+    EXPECT_EQ(fileList.markedFiles, 1) << "SAFEMARK N keeps the marks";
+}
+
+TEST_F(OpsCopyScreen, CopyOntoItselfIsRefusedAndNeverTruncated) {
+    MakeFile("a.txt", 50);
+    extraDrives = "D=" + (root / "data").string();
+    BindF12("COPY NORMAL C:\\DATA");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_TRUE(ScreenHas("Source and target are the same file"));
+    EXPECT_EQ(Slurp(root / "data/a.txt"), std::string(50, 'x'));
+
+    // The same name in the same folder is skipped without a word.
+    BindF12("COPY NORMAL D:\\");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_EQ(Slurp(root / "data/a.txt"), std::string(50, 'x'));
+}
+
+TEST_F(OpsCopyScreen, LongNamesGetShortNamesOnADisketteAndComeBack) {
+    MakeFile("my long file.text", 30);
+    MakeFile("readme.txt", 3);
+    std::filesystem::create_directories(root / "floppy");
+    extraDrives = "A=" + (root / "floppy").string() + ",removable,short,size=1457664";
+    BindF12("COPY NORMAL A:\\");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_EQ(Slurp(root / "floppy/MY_LONG_.TEX"), std::string(30, 'x'));
+    EXPECT_EQ(LongNameOf("A:\\MY_LONG_.TEX"), "my long file.text");
+    EXPECT_TRUE(std::filesystem::exists(root / "floppy/README.TXT"));
+    EXPECT_EQ(LongNameOf("A:\\README.TXT"), "");
+
+    // Back from the diskette: the long name again, and no ".LONGNAME" on the copy.
+    std::filesystem::create_directories(root / "back");
+    startDir = root / "floppy";
+    BindF12("COPY NORMAL C:\\BACK");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_EQ(Slurp(root / "back/my long file.text"), std::string(30, 'x'));
+    EXPECT_EQ(LongNameOf("C:\\back\\my long file.text"), "");
+}
+
+TEST_F(OpsCopyScreen, SubcopyKeepsTheTreeBelowTheTarget) {
+    MakeFile("src/a/one.txt", 7);
+    MakeFile("src/b/two.txt", 8);
+    startDir = root / "data";
+    BindF12("SUBCOPY NORMAL C:\\TREE");
+    Run({kF12}, 25, 80, {"/T"});
+    // Nothing marked: nothing happens. Mark everything and go.
+    Run({kAltF1, kF12, kEnter, Typed('g')}, 25, 80, {"/T"});
+    EXPECT_EQ(Slurp(root / "TREE/data/src/a/one.txt"), std::string(7, 'x'));
+    EXPECT_EQ(Slurp(root / "TREE/data/src/b/two.txt"), std::string(8, 'x'));
+}
+
+TEST_F(OpsCopyScreen, MoveWithinADriveRenamesAndTheListFollows) {
+    MakeFile("a.txt", 4);
+    std::filesystem::create_directories(root / "dest");
+    BindF12("MOVE NORMAL C:\\DEST");
+    SetOption(Opt::SAFEMARK, 'N');
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_FALSE(std::filesystem::exists(root / "data/a.txt"));
+    EXPECT_EQ(Slurp(root / "dest/a.txt"), "xxxx");
+    const int32_t p = PositionOf("a.txt");
+    ASSERT_GE(p, 0);
+    EXPECT_STREQ(Path(static_cast<int>(fileList.order[p])), "C:\\dest\\");
+}
+
+TEST_F(OpsCopyScreen, MoveNormalAsksAboutAnExistingTarget) {
+    MakeFile("a.txt", 4);
+    Put("dest/a.txt", "old");
+    BindF12("MOVE NORMAL C:\\DEST");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_TRUE(ScreenHas("a.txt - File has a target with same name!!"));
+    // Bypass: both stay.
+    Run({kAltF1, kF12, kEnter, Typed('b')});
+    EXPECT_EQ(Slurp(root / "dest/a.txt"), "old");
+    EXPECT_EQ(Slurp(root / "data/a.txt"), "xxxx");
+    // Force: replaced.
+    Run({kAltF1, kF12, kEnter, Typed('f')});
+    EXPECT_EQ(Slurp(root / "dest/a.txt"), "xxxx");
+    EXPECT_FALSE(std::filesystem::exists(root / "data/a.txt"));
+    EXPECT_EQ(Strays(), 0);
+}
+
+TEST_F(OpsCopyScreen, MoveAcrossDrivesCopiesThenDeletes) {
+    MakeFile("a.txt", 4000);
+    std::filesystem::create_directories(root / "other");
+    extraDrives = "D=" + (root / "other").string();
+    BindF12("MOVE REPLACE D:\\");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_EQ(Slurp(root / "other/a.txt"), std::string(4000, 'x'));
+    EXPECT_FALSE(std::filesystem::exists(root / "data/a.txt"));
+}

@@ -13,6 +13,7 @@
 #include "control/file_actions.h"
 #include "control/main_loop.h"
 #include "control/profile_choice.h"
+#include "control/load_profile.h"
 #include "control/startup_pending.h"
 #include "control/startup_screen.h"
 #include "filelist/file_list.h"

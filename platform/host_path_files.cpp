@@ -120,8 +120,6 @@ int PatchHostFile(HostFile& file, uint64_t offset, const void* data, size_t n, b
     return rc;
 }
 
-const char* EnvironmentValue(const char* name) { return std::getenv(name); }
-
 std::string HomeDirectory() {
     const char* home = std::getenv("HOME");
     return home ? std::string(home) : std::string();

@@ -27,8 +27,6 @@ int PatchHostFile(HostFile& file, uint64_t offset, const void* data, size_t n, b
 
 // $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config; empty when neither is known.
 std::string UserConfigDirectory();
-// The value of an environment variable, or null when it is not set.
-const char* EnvironmentValue(const char* name);
 // $HOME, or empty.
 std::string HomeDirectory();
 

@@ -4,13 +4,20 @@
 
 #include "console/keyboard.h"
 #include "control/control_state.h"
+#include "control/hard_profile.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/host_path_files.h"
 #include "platform/program_dir.h"
 #include "platform/terminal_wait_key.h"
-#include "settings/hard_profile.h"
 #include "settings/profile_reader.h"
+
+int ReadProfile(std::string_view hostPath) {
+    std::string text;
+    if (host::ReadHostRegularFile(hostPath, text, kProfileFileMax) != 0) return 0;
+    ApplyProfileText(text);
+    return 1;
+}
 
 int LoadProfile(const char* target, std::string_view profilePath, bool hard) {
     if (!ReadProfile(profilePath)) {

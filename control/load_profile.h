@@ -3,6 +3,13 @@
 #include <string>
 #include <string_view>
 
+// A profile is a small text; anything past this much is not read.
+constexpr size_t kProfileFileMax = 1 << 20;
+
+// Reads the profile named by a host path into the settings: 1 when it was opened and read, 0 when it
+// could not be opened (a missing file, a folder, anything but a regular file).
+int ReadProfile(std::string_view hostPath);
+
 // Reads the profile at profilePath (a host path) into the settings.
 // Soft (hard false): answers 0 after reading. When the file cannot be opened: without a target (the
 // PROFILE command) answers 1 at once; with one (start-up, which passes the program's name) prints

@@ -7,12 +7,12 @@
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
-#include "control/control_state.h"
 #include "filelist/file_list.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "fs/fs_state.h"
 #include "menus/top_area.h"
+#include "settings/country_values.h"
 #include "settings/settings_block.h"
 #include "view/entry_format.h"
 #include "view/list_view.h"
@@ -38,7 +38,7 @@ struct InfoValues {
     std::string attributes;
 };
 
-std::string Number(uint64_t v) { return FitNumber(v, kNumberWidth, controlState.thousandsSeparator); }
+std::string Number(uint64_t v) { return FitNumber(v, kNumberWidth, countryValues.thousandsSeparator); }
 
 void DrawWindow(const InfoValues& v) {
     const uint8_t frame = Attr(Role::WINDA);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host_path_files.h"
 #include "settings/keyword_table.h"
 #include "settings/settings_block.h"
 
@@ -152,11 +151,4 @@ void ApplyProfileText(std::string_view text) {
         ApplyProfilePiece(std::string_view(lines).substr(pos, end - pos));
         pos = end;
     }
-}
-
-int ReadProfile(std::string_view hostPath) {
-    std::string text;
-    if (host::ReadHostRegularFile(hostPath, text, kProfileFileMax) != 0) return 0;
-    ApplyProfileText(text);
-    return 1;
 }

@@ -10,13 +10,6 @@ constexpr size_t kProfilePieceMax = 80;
 constexpr size_t kSlotTextMax = 63;
 // Longest string option (its 32-byte slot and a zero).
 constexpr size_t kStringOptionMax = 31;
-// A profile is a small text; anything past this much is not read.
-constexpr size_t kProfileFileMax = 1 << 20;
-
-// Reads the profile named by a host path into the settings: 1 when it was opened and read, 0 when it
-// could not be opened (a missing file, a folder, anything but a regular file).
-int ReadProfile(std::string_view hostPath);
-
 // The whole text of a profile, split into pieces as a file is read ("\r\n" counts as a line end).
 void ApplyProfileText(std::string_view text);
 // One piece (at most kProfilePieceMax characters; a final line feed is removed).

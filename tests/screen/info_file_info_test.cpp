@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/control_state.h"
+#include "settings/country_values.h"
 #include "fs/fs_services.h"
 #include "fs/fs_state.h"
 #include "info/file_info.h"
@@ -24,7 +24,7 @@ class FileInfoScreen : public ViewScreen {
 protected:
     void SetUp() override {
         Open();
-        std::strcpy(controlState.timeFormatCode, "1");
+        std::strcpy(countryValues.timeFormatCode, "1");
         fs::create_directories(root / "DATA");
     }
     // A real file in D:\DATA and its entry.

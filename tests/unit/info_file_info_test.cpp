@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "control/control_state.h"
+#include "settings/country_values.h"
 #include "view/list_view.h"
 
 namespace {
@@ -16,13 +16,13 @@ uint16_t Time(int h, int m) { return static_cast<uint16_t>((h << 11) | (m << 5))
 
 class InfoValues : public ::testing::Test {
 protected:
-    void SetUp() override { ResetControlState(); }
-    void TearDown() override { ResetControlState(); }
+    void SetUp() override { ResetCountryValues(); }
+    void TearDown() override { ResetCountryValues(); }
     static void Country(const char* dateOrder, const char* clock, char dsep, char tsep) {
-        std::strcpy(controlState.dateFormatCode, dateOrder);
-        std::strcpy(controlState.timeFormatCode, clock);
-        controlState.dateSeparator = dsep;
-        controlState.timeSeparator = tsep;
+        std::strcpy(countryValues.dateFormatCode, dateOrder);
+        std::strcpy(countryValues.timeFormatCode, clock);
+        countryValues.dateSeparator = dsep;
+        countryValues.timeSeparator = tsep;
     }
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "control/load_profile.h"
 #include "settings/keyword_table.h"
 #include "settings/settings_block.h"
 #include "../temp_folder.h"

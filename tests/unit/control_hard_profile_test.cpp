@@ -1,7 +1,7 @@
 // Hard profiling writes the settings block right after the one marker of a program image, finds a
 // marker cut by the read buffer's boundary, and leaves every file that is not such an image, or that
 // cannot be written, exactly as it was.
-#include "settings/hard_profile.h"
+#include "control/hard_profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/hard_profile.h"
+#include "control/hard_profile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "control/load_profile.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "console/keyboard.h"
-#include "control/control_state.h"
 #include "control/hard_profile.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -36,7 +36,9 @@ int LoadProfile(const char* target, std::string_view profilePath, bool hard) {
         return 0;
     }
     if (!hard) return 0;
-    return HardProfile(target, profilePath, controlState.workBuffer);
+    // The marker search reads the program through an 8192-byte buffer.
+    std::vector<char> workBuffer(8192);
+    return HardProfile(target, profilePath, workBuffer);
 }
 
 void ReadStartProfile(const std::string& path) {

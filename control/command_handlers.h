@@ -3,6 +3,7 @@
 // calls the subsystem that does the work.
 #include <string_view>
 
+int InfoCommand(std::string_view argument);
 int TopCommand(std::string_view argument);
 int BottomCommand(std::string_view argument);
 int PageUpHandler(std::string_view argument);

@@ -4,7 +4,7 @@
 
 #include "control/control_state.h"
 #include "control/host_path_argument.h"
-#include "control/startup_pending.h"
+#include "control/load_profile.h"
 #include "platform/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"

@@ -4,6 +4,7 @@
 
 #include "console/messages.h"
 #include "control/command_handlers.h"
+#include "control/load_profile.h"
 
 namespace {
 ProfileReader profileReader = nullptr;
@@ -11,13 +12,12 @@ constexpr int kProfileNameMax = 75;
 }  // namespace
 
 void SetProfileReader(ProfileReader reader) { profileReader = reader; }
-ProfileReader CurrentProfileReader() { return profileReader; }
+ProfileReader CurrentProfileReader() { return profileReader ? profileReader : ReadTypedProfile; }
 
 int ProfileCommand(std::string_view) {
     std::string name;
     if (!Prompt(name, "Enter customization profile (e.g. d:\\path\\file.ext).", kProfileNameMax, false))
         return 0;
-    if (!profileReader) return 0;  // no reader in this build: nothing is read, nothing is claimed
-    if (!profileReader(name)) AskContinue("Profile not found");
+    if (!CurrentProfileReader()(name)) AskContinue("Profile not found");
     return 0;
 }

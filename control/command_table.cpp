@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::array<CommandEntry, kCommandCount> kBuiltInTable{{
-    {"INFO", CommandNotAvailable},
+    {"INFO", InfoCommand},
     {"LISTS", CommandNotAvailable},
     {"COMMAND", CommandCommand},
     {"SHELL", ShellCommand},

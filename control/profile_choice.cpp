@@ -6,12 +6,15 @@
 #include "control/command_line.h"
 #include "control/control_state.h"
 #include "platform/environment.h"
+#include "platform/host_path_files.h"
 #include "platform/program_dir.h"
 
-ProfileChoice ChooseProfile(const char* userProf, const char* vlPro, const std::string& defaultName) {
+ProfileChoice ChooseProfile(const char* userProf, const char* vlPro, const std::string& defaultName,
+                            const std::string& userConfigName) {
     if (userProf) return {true, userProf};
     if (vlPro) return {true, vlPro};
     if (!defaultName.empty() && host::HostFileReadable(defaultName)) return {true, defaultName};
+    if (!userConfigName.empty() && host::HostFileReadable(userConfigName)) return {true, userConfigName};
     return {};
 }
 
@@ -23,13 +26,22 @@ std::string DefaultProfileName() {
     return name;
 }
 
+std::string UserConfigProfileName() {
+    std::string dir = host::UserConfigDirectory();
+    if (dir.empty()) return {};
+    if (dir.back() != '/') dir += '/';
+    std::string name = dir + "velta/VLDFLT.PRO";
+    if (name.size() > kProfilePathMax) return {};
+    return name;
+}
+
 void ChooseStartProfile(int argc, char** argv) {
     const char* vlPro = nullptr;
     host::DosScanEnv("VL_PRO", vlPro);
     std::string vlProText;
     if (vlPro) vlProText.assign(vlPro, std::min<size_t>(std::char_traits<char>::length(vlPro), kProfilePathMax));
     ProfileChoice c = ChooseProfile(UserProfileArgument(argc, argv), vlPro ? vlProText.c_str() : nullptr,
-                                    DefaultProfileName());
+                                    DefaultProfileName(), UserConfigProfileName());
     controlState.profileChosen = c.chosen;
     controlState.profilePath = c.path;
 }

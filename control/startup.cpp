@@ -17,7 +17,7 @@
 #include "control/main_loop.h"
 #include "control/operation_actions.h"
 #include "control/profile_choice.h"
-#include "control/startup_pending.h"
+#include "control/load_profile.h"
 #include "control/startup_screen.h"
 #include "exec/child_environment.h"
 #include "filelist/file_list.h"

@@ -139,12 +139,23 @@ TEST_F(CommandScreenTest, ProfileAsksForANameAndReadsIt) {
     EXPECT_TRUE(profilesRead.empty());
 }
 
-TEST_F(CommandScreenTest, ProfileWithoutAReaderReadsNothing) {
-    std::vector<uint16_t> keys = Typed("my.pro");
+TEST_F(CommandScreenTest, ProfileReadsTheTypedFileFromTheDrives) {
+    std::ofstream(root / "my.pro") << "PF1 \"Leave\" QUIT\nLOGO N\n";
+    std::vector<uint16_t> keys = Typed("D:\\my.pro");
     keys.push_back(kEnter);
     host::HeadlessPushKeys(keys);
     RunCommandLine("PROFILE");
+    EXPECT_EQ(KeyCommand(0), "QUIT");
+    EXPECT_EQ(Option(Opt::LOGO), 'N');
     EXPECT_EQ(Text(2).find("Profile not found"), std::string::npos);
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+
+    keys = Typed("D:\\missing.pro");
+    keys.push_back(kEnter);
+    keys.push_back(kEsc);
+    host::HeadlessPushKeys(keys);
+    RunCommandLine("PROFILE");
+    EXPECT_NE(Text(2).find("Profile not found"), std::string::npos);
     EXPECT_EQ(host::HeadlessPendingKeys(), 0);
 }
 

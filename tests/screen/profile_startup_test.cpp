@@ -1,0 +1,142 @@
+// Profiles take effect at start (from "/userprof=", VL_PRO, beside the program or the user's config
+// folder) and through Ctrl-P while the program runs: colours, labels, key bindings and options.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "mainloop_fixture.h"
+
+namespace {
+
+using namespace mainloop_test;
+namespace fs = std::filesystem;
+
+constexpr KeyCode kF1 = 0x3B00, kCtrlP = 0x1910;
+
+// Rebinds F1, recolours the label lines and the list text, sorts by name descending.
+const char* const kProfile =
+    "* a user's profile\n"
+    "PF1 \"Leave\" QUIT\n"
+    "VCOLORPFKEYS RED YELLOW\n"
+    "VCOLORBANNER BLUE WHITE\n"
+    "DEFAULTSORT fd\n"
+    "LOGO n\n";
+
+class ProfileStart : public MainLoopScreen {
+protected:
+    fs::path config;
+    void SetUp() override {
+        MainLoopScreen::SetUp();
+        MakeFile("ALPHA.TXT");
+        MakeFile("BETA.TXT");
+        config = root / "config";
+        fs::create_directories(config);
+        // Only what a test names is found: no user profile, no VL_PRO.
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        unsetenv("VL_PRO");
+    }
+    void TearDown() override {
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("VL_PRO");
+        MainLoopScreen::TearDown();
+    }
+    fs::path Write(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p;
+    }
+    static uint8_t AttrAt(int row, int col) { return host::HeadlessCell(row, col).attr; }
+    static std::string F1Label() { return Text(23, 0, 10); }
+    // The profile's effects on the first screen.
+    void ExpectProfileShown() {
+        EXPECT_EQ(F1Label(), "F1= Leave ");
+        EXPECT_EQ(AttrAt(23, 0), 0x4E);
+        EXPECT_EQ(CurrentSortSpec(), "FD");
+        EXPECT_EQ(NameAt(0), "BETA.TXT");
+        EXPECT_EQ(AttrAt(5, 2), 0x1F);
+    }
+};
+
+TEST_F(ProfileStart, UserProfArgumentTakesEffectAtStart) {
+    const fs::path p = Write(root / "my.pro", kProfile);
+    const RunEnd end = Run({}, 25, 80, {"/userprof=" + p.string()});
+    EXPECT_TRUE(end.keysOut);
+    ExpectProfileShown();
+    // F1 is bound to QUIT now.
+    const RunEnd quit = Run({kF1}, 25, 80, {"/userprof=" + p.string()});
+    EXPECT_TRUE(quit.quit);
+}
+
+TEST_F(ProfileStart, WhereTheStartProfileComesFrom) {
+    const fs::path userProf = Write(root / "u.pro", "PF1 \"UserProf\" QUIT\n");
+    const fs::path env = Write(root / "env.pro", "PF1 \"VlPro\" QUIT\n");
+    Write(config / "velta" / "VLDFLT.PRO", "PF1 \"Config\" QUIT\n");
+    struct Case {
+        bool userArg, vlPro;
+        const char* label;
+    };
+    const Case cases[] = {
+        {true, true, "F1= UserPro"},
+        {false, true, "F1= VlPro  "},
+        {false, false, "F1= Config "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.vlPro) setenv("VL_PRO", env.c_str(), 1); else unsetenv("VL_PRO");
+        std::vector<std::string> args;
+        if (c.userArg) args.push_back("/USERPROF=" + userProf.string());
+        Run({}, 25, 80, args);
+        EXPECT_EQ(Text(23, 0, 11), c.label);
+    }
+    // No profile anywhere: the built-in settings.
+    unsetenv("VL_PRO");
+    fs::remove_all(config / "velta");
+    Run({});
+    EXPECT_EQ(F1Label(), "F1= Help  ");
+}
+
+TEST_F(ProfileStart, MissingStartProfileIsToldAndAKeyAwaited) {
+    const std::string missing = (root / "none.pro").string();
+    testing::internal::CaptureStdout();
+    const RunEnd end = Run({kSpace}, 25, 80, {"/userprof=" + missing});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Profile file " + missing + " not found\n\nPress any key to continue...\n");
+    EXPECT_TRUE(end.keysOut);
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+    EXPECT_EQ(F1Label(), "F1= Help  ");  // start-up went on with the built-in settings
+    EXPECT_EQ(fileList.visibleCount(), 3);
+}
+
+TEST_F(ProfileStart, CtrlPReadsAProfileWhileRunning) {
+    Write(root / "data" / "my.pro", kProfile);
+    std::vector<Press> keys{kCtrlP};
+    for (const Press& k : TypedText("my.pro")) keys.push_back(k);
+    keys.push_back(kEnter);
+    Run(keys, 25, 80, {"/SFA"});
+    // Colours and labels at the redraw; the sort order stays until the next sort.
+    EXPECT_EQ(F1Label(), "F1= Leave ");
+    EXPECT_EQ(AttrAt(23, 0), 0x4E);
+    EXPECT_EQ(AttrAt(5, 2), 0x1F);
+    EXPECT_EQ(NameAt(1), "ALPHA.TXT");
+    EXPECT_EQ(StringOption(StrOpt::DEFAULTSORT), "FD");
+
+    // A host path outside the program's drives is found too.
+    const fs::path outside = Write(config / "x.pro", "PF1 \"Outside\" QUIT\n");
+    keys = {kCtrlP};
+    for (const Press& k : TypedText(outside.string())) keys.push_back(k);
+    keys.push_back(kEnter);
+    Run(keys);
+    EXPECT_EQ(Text(23, 0, 11), "F1= Outside");
+}
+
+TEST_F(ProfileStart, CtrlPWithAMissingProfileSaysSoAndChangesNothing) {
+    std::vector<Press> keys{kCtrlP};
+    for (const Press& k : TypedText("none.pro")) keys.push_back(k);
+    keys.push_back(kEnter);
+    Run(keys);
+    EXPECT_TRUE(ScreenHas("Profile not found"));
+    EXPECT_EQ(F1Label(), "F1= Help  ");
+}
+
+}  // namespace

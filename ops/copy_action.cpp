@@ -1,0 +1,115 @@
+// The Copy and Subcopy buttons: obtaining and checking the target, then CopyFiles.
+#include <string>
+
+#include "console/messages.h"
+#include "console/screen.h"
+#include "fs/fs_services.h"
+#include "menus/menu_bar.h"
+#include "ops/copy_files.h"
+#include "ops/targets.h"
+#include "settings/settings_block.h"
+
+namespace {
+
+constexpr std::string_view kCopyQuestion = "Enter drive or path (e.g. d:\\dir) for copying to.";
+constexpr std::string_view kSubcopyQuestion = "Give drive or path specification for SubCopy.";
+
+// The current directory of the current drive, as a full path.
+std::string CurrentDirectory() {
+    const char drive = CurDrive();
+    std::string dir;
+    CurDir(dir, drive - 'A' + 1);
+    fsState.lastRc = 0;
+    return std::string(1, drive) + ":\\" + dir;
+}
+
+// The typed target, or the argument: false when the prompt was abandoned or left empty.
+bool TargetText(std::string& w, bool argumentGiven, std::string_view question) {
+    if (argumentGiven) return true;
+    return Prompt(w, question, 75, false) == 1 && !w.empty();
+}
+
+bool DriveOnly(const std::string& w) { return w.size() == 2 && w[1] == ':'; }
+
+}  // namespace
+
+void CopyAction(int option, std::string_view argument) {
+    std::string w(argument);
+    const bool argumentGiven = !argument.empty();
+    int askCreate = OptionIs(Opt::CREATEDIRS, 'P') ? 1 : 0;
+    uint32_t sinceDate = 0;
+    switch (option) {
+    case kCopyNormal:
+    case kCopyUpdate:
+    case kCopyNoEas:
+    case kCopyExist:
+    case kCopyMissing:
+        if (!TargetText(w, argumentGiven, kCopyQuestion)) return;
+        break;
+    case kCopyDate:
+        if (!AskSinceDate(w, sinceDate)) return;
+        w.clear();
+        if (Prompt(w, kCopyQuestion, 75, false) != 1 || w.empty()) return;
+        break;
+    case kCopyAppend:
+        if (!TargetText(w, argumentGiven, "Enter file name to append to.")) return;
+        break;
+    case kCopyChange:
+        w = CurrentDirectory();
+        break;
+    default:
+        return;
+    }
+    if (RefuseWildCards(w)) return;
+    StripQuotes(w);
+    UpperDriveLetter(w);
+    const bool checked = option == kCopyNormal || option == kCopyDate || option == kCopyUpdate;
+    if (checked) {
+        if (option != kCopyDate) CompleteTarget(w);
+        if (DriveOnly(w) ? !DriveTarget(w, w[0] - 64) : !CheckTargetDir(w, askCreate)) return;
+    }
+    const int position = MenuColumn(MenuRecord::Copy) + (option + 5) * screenState.screenCols;
+    CopyFiles(option, w, sinceDate, position, askCreate, argumentGiven);
+}
+
+void SubcopyAction(int option, std::string_view argument) {
+    std::string w(argument);
+    const bool argumentGiven = !argument.empty();
+    int askCreate = OptionIs(Opt::CREATEDIRS, 'P') ? 1 : 0;
+    uint32_t sinceDate = 0;
+    switch (option) {
+    case kSubNormal - 10:
+    case kSubUpdate - 10:
+        if (!TargetText(w, argumentGiven, kSubcopyQuestion)) return;
+        break;
+    case kSubDate - 10:
+        if (!AskSinceDate(w, sinceDate)) return;
+        w.clear();
+        if (Prompt(w, kSubcopyQuestion, 75, false) != 1 || w.empty()) return;
+        break;
+    case kSubBackup - 10:
+        if (!TargetText(w, argumentGiven, "Give drive specification for SubCopy Backup.")) return;
+        break;
+    case kSubRestore - 10:
+        if (!TargetText(w, argumentGiven, "Give path for SubCopy Restore to copy under.")) return;
+        break;
+    case kSubChange - 10:
+        w = CurrentDirectory();
+        break;
+    default:
+        return;
+    }
+    if (RefuseWildCards(w)) return;
+    StripQuotes(w);
+    UpperDriveLetter(w);
+    const int position = MenuColumn(MenuRecord::Subcopy) + (option + 5) * screenState.screenCols;
+    if (option == kSubChange - 10) {
+        CopyFiles(kSubChange, w, sinceDate, position, askCreate, argumentGiven);
+        return;
+    }
+    if (option == kSubNormal - 10 || option == kSubUpdate - 10) CompleteTarget(w);
+    // A drive alone means its root here: the whole source path goes below it.
+    if (DriveOnly(w)) w.push_back('\\');
+    if (!CheckTargetDir(w, askCreate)) return;
+    CopyFiles(option + 10, w, sinceDate, position, askCreate, argumentGiven);
+}

@@ -1,0 +1,204 @@
+// CopyFiles: the walk over the marked files shared by every copy and subcopy kind.
+#include "ops/copy_files.h"
+
+#include <string>
+
+#include "console/messages.h"
+#include "console/screen.h"
+#include "filelist/file_list.h"
+#include "filelist/loader.h"
+#include "fs/crit_error.h"
+#include "fs/fs_services.h"
+#include "menus/menu_catalogue.h"
+#include "ops/open_report.h"
+#include "ops/open_target.h"
+#include "ops/progress_box.h"
+#include "ops/read_only_choice.h"
+#include "ops/targets.h"
+#include "settings/settings_block.h"
+#include "view/entry_format.h"
+
+namespace {
+
+bool FileKind(int kind) { return (kind >= kCopyNormal && kind <= kCopyMissing && kind != kCopyAppend && kind != kCopyChange); }
+bool SubcopyKind(int kind) { return kind >= kSubNormal && kind <= kSubUpdate && kind != kSubChange; }
+
+// The target is older than the entry: an earlier date, or the same date and an earlier time.
+// -1 when the target cannot be opened (it does not exist).
+int TargetOlder(const std::string& target, int e) {
+    host::HostFile f;
+    if (host::DosOpen(target, host::OpenMode::Read, f) != 0) return -1;
+    uint32_t time = 0, date = 0;
+    GetTD(f, time, date);
+    return date < WriteDate(e) || (date == WriteDate(e) && time < WriteTime(e)) ? 1 : 0;
+}
+
+// The filters of Update, Exist and Missing: true when the file is left alone.
+bool FilteredOut(int kind, const std::string& target, int e) {
+    switch (kind) {
+    case kCopyUpdate:
+    case kSubUpdate:
+        return TargetOlder(target, e) == 0;
+    case kCopyExist:
+        return TargetOlder(target, e) != 1;
+    case kCopyMissing:
+        return GetAttrib(target) != -1;
+    default:
+        return false;
+    }
+}
+
+// The append target must be a file that can be written: checked (and not left behind when it had to
+// be created for the check). 0 usable; -1 not (told).
+int CheckAppendTarget(const std::string& target) {
+    host::HostFile f;
+    const bool existed = GetAttrib(target) != -1;
+    if (OpenReport(target, existed ? host::OpenMode::ReadWrite : host::OpenMode::CreateNew, f) != 0) return -1;
+    if (IsDevice(f, target)) return -1;
+    f.Close();
+    if (!existed) host::DosDelete(target);
+    fsState.lastRc = 0;
+    return 0;
+}
+
+}  // namespace
+
+int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate,
+              bool argumentGiven) {
+    ProgressRun run;
+    run.thermometer = OptionIs(Opt::THERMO, 'Y') && kind != kCopyChange && kind != kSubChange;
+    if (IsDeviceName(target)) {
+        kind = kCopyDevice;
+    } else {
+        MakeFullPath(target);
+        if (target.empty() || target.back() != '\\') target.push_back('\\');
+        if (kind == kCopyAppend) target.pop_back();
+    }
+    run.diskFigures = OptionIs(Opt::DISKSPACE, 'Y') && kind != kCopyDevice;
+    run.drive = target.empty() ? 0 : (target[0] & ~0x20) - 64;
+    bool noEas = false;
+    int result = 0;
+
+    for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
+        result = 0;
+        std::string source, t;
+        if (kind == kCopyAppend) t = target;
+        run.FrameIfPending();
+        const int e = static_cast<int>(fileList.order[p]);
+        if (!IsMarkedFile(e)) continue;
+        run.BeforeFile();
+        if ((kind == kCopyDate || kind == kSubDate) && WriteDate(e) < sinceDate) continue;
+        EntryFullPath(source, e);
+
+        if (kind == kCopyChange || kind == kSubChange) {
+            const std::string question = source + (kind == kCopyChange ? " (change filename)" : " (change fullpath name)");
+            if (!Prompt(t, question, 75, false) || t.empty()) break;
+            if (RefuseWildCards(t)) return result;
+            if (kind == kCopyChange) {
+                if (t.find_first_of("\\:/") != std::string::npos) {
+                    AskContinue("You must specify a filename only");
+                    break;
+                }
+                t = source.substr(0, source.rfind('\\') + 1) + t;
+            } else {
+                StripQuotes(t);
+                UpperDriveLetter(t);
+                AbsolutePathText(t);
+            }
+        } else {
+            ShowMessage(source + " (marked file)");
+            FillCells(' ', 77, Attr(Role::INPUT), Pos(2, 2));
+        }
+
+        TargetName name;
+        if (FileKind(kind)) {
+            if (kind == kCopyNoEas) noEas = true;
+            std::string entryName;
+            EntryName(entryName, e);
+            name = FileTargetName(target, source, entryName);
+            t = name.path;
+        } else if (kind == kCopyDevice) {
+            t = target;
+        } else if (SubcopyKind(kind)) {
+            name = SubcopyTargetName(target, source);
+            t = name.path;
+        }
+        if (kind != kCopyAppend && host::NamesEqualNoCase(t, source)) continue;
+        if (kind != kCopyDevice && RefuseSameFile(source, t)) continue;
+        if (FilteredOut(kind, t, e)) continue;
+
+        const bool existed = GetAttrib(t) != -1;
+        const int sourceAttributes = GetAttrib(source);
+
+        if (kind == kCopyAppend && CheckAppendTarget(t) != 0) return result;
+        {
+            host::HostFile in;
+            if (host::DosOpen(source, host::OpenMode::Read, in) != 0 || IsDevice(in, source)) result = -2;
+        }
+        fsState.lastRc = 0;
+        if (kind != kCopyAppend && result == 0) {
+            host::HostFile out;
+            int opened = OpenTarget(t, askCreate, name.longSource, out);
+            if (opened == OpenAgain) {
+                const int choice = ReadOnlyChoice(0, t, menuPosition, menu_lists::kTargetReadOnly,
+                                                  " - Target exists and is READONLY!!");
+                if (choice == 1) {
+                    result = 1;
+                } else if (choice == -1) {
+                    result = -1;
+                } else {
+                    opened = OpenTarget(t, askCreate, name.longSource, out);
+                    result = opened == OpenAgain ? 1 : opened == OpenFailed ? -2 : 0;
+                }
+            } else if (opened == OpenFailed) {
+                result = -2;
+            }
+            if (result == 0 && out.IsOpen() && IsDevice(out, t)) result = -2;
+        }
+
+        if (result == 0 && kind != kCopyDevice) {
+            const int space = CheckSpace(run.freeSpace, Size(e), t, existed);
+            if (space != 3) {
+                if (space == 0 || space == 1) run.Redraw();
+                if (space == 0) {
+                    --p;
+                    run.framePending = true;
+                    result = 1;
+                } else {
+                    result = space == 1 ? 1 : -1;
+                }
+            }
+        }
+        if (result == 0 && name.kind == kLongToShort && name.pending && existed) {
+            const int numbered = NumberShortName(t, name.longName);
+            fsState.lastRc = 0;
+            if (numbered == 2) {
+                ShowMessage(t);
+                AskContinue("No free numbered short name");
+                result = 1;
+            }
+        }
+        if (result == 0) {
+            const int r = CopyOneFile(source, t, kind == kCopyAppend, true, noEas);
+            if (r == 1) {
+                --p;
+                run.framePending = true;
+            }
+            result = r;
+        }
+        if (result == 0) {
+            CompleteCopiedFile(e, t, name, kind != kCopyDevice && kind != kCopyAppend);
+            ++run.processed;
+            if (kind == kSubBackup && sourceAttributes != -1) {
+                const uint32_t a = static_cast<uint32_t>(sourceAttributes) & ~host::FILE_ARCHIVED;
+                fileList.attributes[e] = a;
+                PutAttrib(source, a);
+                fsState.lastRc = 0;
+            }
+        } else if (result == -1) {
+            break;
+        }
+    }
+    run.Finish("-----  Copy operation is complete  -----", argumentGiven);
+    return result;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Copy and subcopy: the actions of the Copy and Subcopy buttons and the engine that walks the
+// marked files, plus the per-file copy that move uses too.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ops/long_names.h"
+
+// Copy kinds: Copy option i is kind i, Subcopy option i is kind i + 10; a device target is kind 8.
+enum CopyKind : int {
+    kCopyNormal = 0, kCopyDate = 1, kCopyAppend = 2, kCopyChange = 3, kCopyUpdate = 4, kCopyNoEas = 5,
+    kCopyExist = 6, kCopyMissing = 7, kCopyDevice = 8,
+    kSubNormal = 10, kSubDate = 11, kSubBackup = 12, kSubRestore = 13, kSubChange = 14, kSubUpdate = 15,
+};
+
+// The Copy button's action: option 0..7 of its pull-down, argument the operands of a COPY command
+// (empty from the menu: the target is asked). Higher options do nothing.
+void CopyAction(int option, std::string_view argument);
+// The Subcopy button's action: option 0..5.
+void SubcopyAction(int option, std::string_view argument);
+
+// Copies every marked file in display order by kind to target. menuPosition: where follow-up menus
+// open. askCreate: 1 while missing directories are asked about. argumentGiven: the action had its
+// operands (no completion message then). Answers the last file's result (0 copied, 1 skipped, -1
+// stopped, -2 skipped as unusable).
+int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate,
+              bool argumentGiven);
+
+// One file with "Copying to" (copying) or " Moving to" and the target on row 2. 0 copied; 1 try the
+// same file again (the user changed the diskette after a full disk); -1 stop; otherwise CritError's
+// answer (-2 go on with the next file, 2 the source was not found). A failed copy never leaves a
+// partial target and never touches an old one.
+int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas);
+// The copy itself: the platform's copy service (data, extended attributes and time; noEas: the data
+// only). The service's return code.
+int CopyData(const std::string& source, const std::string& target, bool append, bool noEas);
+
+// The steps after a file was copied or moved to target: the long name set or removed, the safe
+// mark, and the list's attributes for the source given to the target.
+void CompleteCopiedFile(int entry, const std::string& target, const TargetName& name, bool setAttributes);
+
+// 1 when source and target name one file through different names (another drive letter, case,
+// a link): told to the user, and the file must be skipped.
+int RefuseSameFile(const std::string& source, const std::string& target);

@@ -1,0 +1,53 @@
+#include <string>
+
+#include "console/messages.h"
+#include "console/screen.h"
+#include "filelist/file_list.h"
+#include "filelist/marks_safe.h"
+#include "fs/crit_error.h"
+#include "fs/fs_services.h"
+#include "ops/copy_files.h"
+
+int CopyData(const std::string& source, const std::string& target, bool append, bool noEas) {
+    uint32_t options = append ? host::DCPY_EXISTING | host::DCPY_APPEND : host::DCPY_EXISTING;
+    if (noEas) options |= host::DCPY_DATAONLY;
+    return host::DosCopy(source, target, options);
+}
+
+int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas) {
+    const uint8_t a = Attr(Role::INPUT);
+    FillCells(' ', 77, a, Pos(2, 2));
+    WriteText(copying ? "Copying to  " : " Moving to  ", 12, a, Pos(2, 2), 0);
+    WriteText(target, screenState.screenCols - 15, a, Pos(2, 13), 0);
+    const int rc = CopyData(source, target, append, noEas);
+    if (rc == 0) return 0;
+    fsState.lastRc = rc;
+    if (target.size() >= 2 && target[1] == ':') fsState.critDrive = (target[0] & ~0x20) - 'A';
+    if (rc == host::ERROR_DISK_FULL) {
+        // The copy service left no partial target behind and the old one untouched: nothing to delete.
+        fsState.lastRc = 0;
+        return AskEscape("Diskette is Full, change diskettes") ? -1 : 1;
+    }
+    return CritError();
+}
+
+void CompleteCopiedFile(int entry, const std::string& target, const TargetName& name, bool setAttributes) {
+    if (name.pending) {
+        if (name.kind == kShortToLong) ClearLongName(target);
+        else if (name.kind == kLongToShort) SetLongName(target, name.longName);
+        fsState.lastRc = 0;
+    }
+    SafeMarkAfterRun(entry);
+    if (setAttributes) {
+        PutAttrib(target, AttrByte(entry));
+        fsState.lastRc = 0;
+    }
+}
+
+int RefuseSameFile(const std::string& source, const std::string& target) {
+    bool same = false;
+    if (host::DosSameFile(source, target, same) != 0 || !same) return 0;
+    ShowMessage(target);
+    AskContinue("Source and target are the same file");
+    return 1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// State the operations on marked files keep between calls: the key their completion message
+// handed back, and the pacing of the progress box.
+#include <cstdint>
+
+#include "console/keys.h"
+
+struct OpsState {
+    // The key that closed the last completion message; the main loop takes it as its next key
+    // (the control layer moves it there after each operation).
+    KeyCode pendingKey = 0;
+    // Progress-box pacing: when the bar was last drawn (steady clock, milliseconds) and how often.
+    int64_t lastDrawMs = INT64_MIN;
+    uint64_t progressDrawings = 0;
+};
+extern OpsState opsState;
+
+// Tests and the program-wide reset: back to the start values.
+void ResetOpsState();
+
+// Takes the handed-back key (0 when there is none) and clears it.
+KeyCode TakeOpsPendingKey();

@@ -2,7 +2,11 @@
 #include "menus/menu_bar.h"
 
 void InstallFileActions() {
-    // PENDING(erase action): the Erase button, once the shared progress box is there.
-    SetMenuAction(MenuRecord::Attribute, AttributeAction);
-    SetMenuAction(MenuRecord::Rename, RenameAction);
+    // A button that already has an operation (a test's stand-in) keeps it.
+    const auto plug = [](MenuRecord record, MenuAction action) {
+        if (!MenuBar()[static_cast<int>(record)].action) SetMenuAction(record, action);
+    };
+    plug(MenuRecord::Erase, EraseAction);
+    plug(MenuRecord::Attribute, AttributeAction);
+    plug(MenuRecord::Rename, RenameAction);
 }

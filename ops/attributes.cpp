@@ -6,6 +6,7 @@
 #include "filelist/marks_safe.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
+#include "ops/open_report.h"
 #include "view/entry_format.h"
 
 uint32_t ChangedAttributes(uint32_t word, uint32_t bits, bool set) { return set ? (word | bits) : (word & ~bits); }
@@ -44,8 +45,7 @@ int ChangeDates(uint32_t date, uint32_t time) {
         if (IsFile(e)) {
             // The file must take writing: a read-only or vanished file ends the run, named.
             host::HostFile h;
-            // PENDING(open report): the shared open-error report of the operations.
-            if (host::DosOpen(path, host::OpenMode::ReadWrite, h) != 0) return -1;
+            if (OpenReport(path, host::OpenMode::ReadWrite, h) != 0) return -1;
             if (IsDevice(h, path)) return -1;
             h.Close();
         }

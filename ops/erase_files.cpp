@@ -6,6 +6,7 @@
 #include "console/messages.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
+#include "ops/open_report.h"
 #include "platform/dos_tree.h"
 
 namespace {
@@ -27,12 +28,9 @@ int RemoveReported(std::string_view path, Remove remove) {
 // Tells why a file could not be opened for overwriting: the path on the answer line and the
 // reason, as every open error of the operations is told.
 void ReportOpenFailure(std::string_view path, int rc) {
-    // PENDING(open report): the shared open-error report of the operations.
     ShowMessage(path);
-    AskContinue(rc == host::ERROR_ACCESS_DENIED ? "Error, opening file - EACCESS"
-                : rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND
-                    ? "Error, opening file - ENOENT"
-                    : "Error, opening file - EOS2ERR");
+    AskContinue(OpenErrorMessage(rc));
+    fsState.lastRc = 0;
 }
 
 // Overwrites and removes the entries of a tree being deleted.

@@ -136,7 +136,11 @@ TEST_F(MainLoopMenus, ChosenItemRunsTheOperationAfterSelection) {
 }
 
 TEST_F(MainLoopMenus, OperationNotBuiltReturnsToTheList) {
-    // Erase has no operation plugged in: no selection mode, no call, the list as it was.
+    // Erase without its operation (taken out after start-up plugged it in): no selection mode, no
+    // call, the list as it was.
+    beforeStart = [] {
+        mainLoopHooks.afterKey = [] { SetMenuAction(MenuRecord::Erase, nullptr); };
+    };
     Go({kDown, kSpace, Typed('e'), kEnter, kDown});
     EXPECT_EQ(windowState.current, 2) << "the Down after the choice moved the list";
     EXPECT_EQ(Text(1, 0, 10), "║    Copy ");

@@ -178,6 +178,7 @@ TEST_F(AttributeScreen, ADateChangeStopsAtAReadOnlyFileNamingIt) {
     std::vector<Press> keys = MarkFirst(2);
     Append(keys, {Typed('a'), Typed('d'), kEnter, kEsc, kEsc});
     Run(keys);
+    EXPECT_TRUE(ScreenHas("Error, opening file - EACCESS"));
     EXPECT_EQ(fs::last_write_time(root / "data" / "b.txt"), before);
 }
 

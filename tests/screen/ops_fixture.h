@@ -12,6 +12,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "settings/country_values.h"
+#include "control/control_state.h"
 #include "platform/exit_actions.h"
 #include "control/program_reset.h"
 #include "filelist/file_list.h"

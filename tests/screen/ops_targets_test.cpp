@@ -12,6 +12,7 @@
 #include "ops/progress_box.h"
 #include "ops/read_only_choice.h"
 #include "ops/targets.h"
+#include "settings/country_values.h"
 
 using ops_test::OpsScreen;
 

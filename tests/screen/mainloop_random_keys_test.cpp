@@ -64,10 +64,12 @@ protected:
         SetOption(Opt::ESCTOQUIT, 'N');
         // The first key may meet the "No files!!" box, where Esc would end the program.
         Run({kSpace}, 25, 80, args);
-        // Attribute and Rename would change the files under the test: start-up plugged them in,
-        // they are taken out again (so their selection mode is not entered either).
+        // Move, Attribute, Rename and Subcopy would change the files under the test: start-up
+        // plugged them in, they are taken out again (so their selection mode is not entered either).
+        SetMenuAction(MenuRecord::Move, nullptr);
         SetMenuAction(MenuRecord::Attribute, nullptr);
         SetMenuAction(MenuRecord::Rename, nullptr);
+        SetMenuAction(MenuRecord::Subcopy, nullptr);
         int sent = 0;
         while (sent < total) {
             if (rng() % 8 == 0) {

@@ -37,6 +37,11 @@ int ShowHideCommand(std::string_view argument);
 // replays the pairs of DEFAULTSORT, one sort per pair.
 int SortCommand(std::string_view argument);
 
+// LISTS: an item word of the LISTS menu ("LISTS MORE C:\\X", "LISTS SPACE") runs that item, the rest of
+// the argument being its input (asked for when empty); an empty argument or an unknown word opens the
+// menu, which with MENUTOSTAY "Y" comes back after each item until Quit or Esc.
+int ListsCommand(std::string_view argument);
+
 // The six operation commands: an item word of the button's menu, then the operation's operands.
 int CopyCommand(std::string_view argument);
 int EraseCommand(std::string_view argument);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::array<CommandEntry, kCommandCount> kBuiltInTable{{
     {"INFO", InfoCommand},
-    {"LISTS", CommandNotAvailable},
+    {"LISTS", ListsCommand},
     {"COMMAND", CommandCommand},
     {"SHELL", ShellCommand},
     {"MARK", MarkCommand},

@@ -1,0 +1,218 @@
+// The LISTS command: the list as a whole — more files, a new list, list files, unlisting, duplicates,
+// the diskette estimate, the current directory's files, a new directory.
+#include <string>
+#include <string_view>
+
+#include "console/messages.h"
+#include "console/screen.h"
+#include "control/command_handlers.h"
+#include "control/command_table.h"
+#include "filelist/file_list.h"
+#include "filelist/filters_unlist.h"
+#include "filelist/list_read.h"
+#include "filelist/loader.h"
+#include "filelist/sort_spec.h"
+#include "fs/fs_services.h"
+#include "info/diskette_space.h"
+#include "menus/menu_catalogue.h"
+#include "menus/pull_down.h"
+#include "ops/list_write.h"
+#include "settings/settings_block.h"
+#include "sort/default_sort.h"
+#include "sort/deldup.h"
+#include "view/entry_format.h"
+#include "view/geometry.h"
+#include "view/list_view.h"
+#include "platform/dos.h"
+#include "view/window.h"
+
+namespace {
+
+enum ListsItem {
+    kMoreFiles, kClearMore, kReadList, kWriteList, kUnlist, kDeldup, kSpace, kAddDir, kNewDir, kExList,
+    kProduceDir, kQuit,
+};
+constexpr int kMenuRow = 5, kMenuColumn = 30;
+constexpr int kDirPathMax = 64, kListNameMax = 75;
+
+// A lower-case drive letter before a colon becomes upper case.
+void UpperDriveLetters(std::string& s) {
+    for (size_t i = 1; i < s.size(); ++i)
+        if (s[i] == ':' && s[i - 1] >= 'a' && s[i - 1] <= 'z') s[i - 1] = static_cast<char>(s[i - 1] - 32);
+}
+
+// The input of a sub-command: the rest of the argument, or a prompt. False when left or empty. Typed
+// names keep their case: the host's names are case-sensitive.
+bool Input(std::string& input, bool ask, std::string_view question, int length, bool upper) {
+    if (ask && Prompt(input, question, length, upper) != 1) return false;
+    UpperDriveLetters(input);
+    return !input.empty();
+}
+
+// Options before loading: the first /D or /T holds from the start of the text; unknown letters are told.
+void PreScanOptions(const std::string& text) {
+    int first = -1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '/') continue;
+        const size_t end = text.find(' ', i);
+        const std::string opt = text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+        const int r = ApplyOption(opt);
+        if (r == -1) AskContinue("Invalid option ignored");
+        if (r == 0 || r == 1) {
+            if (first < 0) first = r;
+            loadState.subtreeSearch = first;
+        }
+    }
+}
+
+// A typed path that names no mapped drive or no directory is told, not skipped in silence.
+void TellUnresolved(std::string_view path) {
+    const bool driveNamed = path.size() >= 2 && path[1] == ':';
+    ShowMessage(path);
+    AskContinue(driveNamed && host::HostDrive(path[0]) == nullptr ? "Invalid Drive" : "Path not Found");
+}
+
+void LoadMore(std::string input, bool moveWindow) {
+    PreScanOptions(input);
+    const int before = fileList.visibleCount();
+    input += ' ';
+    const auto saved = loadHooks.pathUnresolved;
+    loadHooks.pathUnresolved = TellUnresolved;
+    const int loaded = LoadSpec(input, kLoadAdd);
+    loadHooks.pathUnresolved = saved;
+    if (!loaded) return;
+    DefaultSort();
+    FitUsedLast();
+    GoTop();
+    // In load order the window shows the first entry added.
+    if (moveWindow && CurrentSortSpec().empty() && before > 0 && before < fileList.visibleCount()) CentreMove(before);
+}
+
+void NewEmptyList() {
+    ClearList();
+    FillCells(' ', ScreenCols() * (ListLast() + 1), Attr(Role::DEFAULT), Pos(kFirstListRow, 0));
+    loadState.refreshSpec.clear();
+    if (!OptionIs(Opt::SORTRETAIN, 'Y')) SetCurrentSortSpec(StringOption(StrOpt::DEFAULTSORT));
+    AllocList();
+    DrawDriveSpace();
+}
+
+// Makes the entry whose full name is landing current, or the top when there is none.
+void GoToPath(const std::string& landing) {
+    FitUsedLast();
+    GoTop();
+    std::string full;
+    for (int p = 0; p < fileList.visibleCount() && !landing.empty(); ++p) {
+        EntryFullPath(full, static_cast<int>(fileList.order[p]));
+        if (full == landing) {
+            CentreMove(p);
+            return;
+        }
+    }
+}
+
+// The current entry's directory as a quoted pattern, and the name to land on; false (told) for a file.
+bool CurrentDirSpec(std::string& spec, std::string& landing) {
+    if (fileList.visibleCount() == 0) return false;
+    const int e = static_cast<int>(fileList.order[windowState.current]);
+    if (!(fileList.attributes[e] & kAttrDirectory)) {
+        AskContinue("Banner line is not a directory!");
+        return false;
+    }
+    std::string dir = Path(e);
+    std::string name;
+    EntryName(name, e);
+    EntryFullPath(landing, e);
+    if (name == "..") {
+        dir.pop_back();  // its backslash
+        const size_t cut = dir.rfind('\\');
+        dir.resize(cut == std::string::npos ? 0 : cut + 1);
+        landing.resize(landing.size() - 3);  // back to the directory we came from
+    } else {
+        dir += name + "\\";
+    }
+    spec = "\"" + dir + "*\"";
+    return true;
+}
+
+void LoadDirectory(bool clear) {
+    std::string spec, landing;
+    if (fileList.visibleCount() == 0 || !CurrentDirSpec(spec, landing)) return;
+    if (clear) NewEmptyList();
+    const std::string plain = spec.substr(1, spec.size() - 2);
+    LoadStartDirectory(plain, 0);
+    if (fileList.entryCount == 0) return;
+    AppendRefresh(spec);
+    DefaultSort();
+    GoToPath(landing);
+    if (clear && OptionIs(Opt::CHANGECURDIR, 'Y')) {
+        std::string dir = plain;
+        SetDrive(dir);
+        ChangeDir(dir);
+    }
+}
+
+void RunItem(int item, std::string input, bool ask) {
+    switch (item) {
+    case kMoreFiles:
+        if (Input(input, ask, "Enter full path of directory.", kDirPathMax, false)) LoadMore(input, true);
+        break;
+    case kClearMore:
+        NewEmptyList();
+        if (Input(input, ask, "Enter full path of directory.", kDirPathMax, false)) LoadMore(input, false);
+        break;
+    case kReadList:
+        if (!Input(input, ask, "Enter filename to read list.", kListNameMax, false)) break;
+        if (ReadList(input) == 0) break;  // nothing read: nothing for REFRESH to repeat
+        AppendRefresh("@" + input);
+        DefaultSort();
+        GoToPath("");
+        break;
+    case kWriteList:
+    case kExList:
+        if (ask && Select(" ") != 0) break;
+        if (Input(input, ask, "Enter filename to create list.", kListNameMax, false))
+            WriteList(input, item == kExList ? ListKind::Details : ListKind::Names);
+        break;
+    case kUnlist:
+        UnlistMarked();
+        break;
+    case kDeldup:
+        Deldup();
+        FitUsedLast();
+        GoTop();
+        break;
+    case kSpace:
+        DisketteSpace(7, 15);
+        break;
+    case kAddDir:
+        LoadDirectory(false);
+        break;
+    case kNewDir:
+        LoadDirectory(true);
+        break;
+    case kProduceDir:
+        // PENDING(make path): creating the missing directories of the answer.
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int ListsCommand(std::string_view argument) {
+    std::string_view words = argument;
+    int item = words.empty() ? -1 : MatchItemWord(words, menu_lists::kLists);
+    bool menu = item < 0;
+    for (;;) {
+        if (menu) item = PullDown(Pos(kMenuRow, kMenuColumn), menu_lists::kLists, 0);
+        if (item < 0 || item >= kQuit) break;
+        const std::string input = menu ? std::string() : std::string(words);
+        RunItem(item, input, menu || input.empty());
+        if (!menu || !OptionIs(Opt::MENUTOSTAY, 'Y')) break;
+        RedrawList(0, 1);
+    }
+    RedrawList(0, 1);
+    return 0;
+}

@@ -1,0 +1,126 @@
+// The LISTS command through its item words: loading more, a new list, list files written and read
+// back, the directory of the current entry, and the refresh text each loading item records.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "control/command_handlers.h"
+#include "filelist/list_check.h"
+#include "filelist/list_read.h"
+#include "filelist/loader.h"
+#include "view/window.h"
+#include "view_fixture.h"
+
+namespace {
+
+constexpr KeyCode kEsc = 0x011B;
+constexpr KeyCode kEnter = 0x1C0D;
+
+class ListsCommandTest : public ViewScreen {
+protected:
+    void SetUp() override {
+        OpenForCommands();
+        for (const char* f : {"w/a.txt", "w/sub/b.txt"}) {
+            const auto p = root / f;
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p) << f;
+        }
+    }
+    static std::set<std::string> Shown() {
+        std::set<std::string> out;
+        for (int p = 0; p < fileList.visibleCount(); ++p) {
+            const int e = static_cast<int>(fileList.order[p]);
+            out.insert(std::string(Path(e)) + Name(e));
+        }
+        return out;
+    }
+    static int Find(const std::string& full) {
+        for (int p = 0; p < fileList.visibleCount(); ++p) {
+            const int e = static_cast<int>(fileList.order[p]);
+            if (std::string(Path(e)) + Name(e) == full) return p;
+        }
+        return -1;
+    }
+    std::string ReadFile(const std::string& rel) const {
+        std::ifstream in(root / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ListsCommandTest, ItemWordsLoadWriteAndReadWithoutPrompts) {
+    ListsCommand("MORE D:\\w");
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub"}));
+    EXPECT_EQ(loadState.refreshSpec, "D:\\w ");
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+
+    MarkEntry(static_cast<int>(fileList.order[Find("D:\\w\\a.txt")]));
+    MarkEntry(static_cast<int>(fileList.order[Find("D:\\w\\sub")]));
+    ListsCommand("WRITE D:\\out.lst");
+    EXPECT_EQ(ReadFile("out.lst"), "D:\\w\\a.txt\r\n");
+
+    // Clear & More left at its prompt: an empty list.
+    host::HeadlessPushKeys({kEsc});
+    ListsCommand("CLEAR");
+    EXPECT_EQ(fileList.entryCount, 0);
+    EXPECT_EQ(loadState.refreshSpec, "");
+
+    ListsCommand("READ D:\\out.lst");
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt"}));
+    EXPECT_EQ(loadState.refreshSpec, "@D:\\out.lst ");
+    std::string why;
+    EXPECT_TRUE(CheckFileList(&why)) << why;
+    EXPECT_TRUE(WindowOk());
+}
+
+TEST_F(ListsCommandTest, WrongOptionIsToldAndTheFirstTreeOptionHoldsFromTheStart) {
+    host::HeadlessPushKeys({kEnter});
+    ListsCommand("MORE /X D:\\w");
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);  // "Invalid option ignored" took its key
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub"}));
+
+    // A drive that is not mapped is told (it takes a key), and the list stays.
+    host::HeadlessPushKeys({kEnter});
+    ListsCommand("MORE Q:\\x");
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+    EXPECT_EQ(Shown().size(), 2u);
+
+    ListsCommand("CLEAR D:\\w /T");
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub", "D:\\w\\sub\\b.txt"}));
+}
+
+TEST_F(ListsCommandTest, AddDirAndNewDirLoadTheCurrentDirectory) {
+    ListsCommand("MORE /D D:\\w");
+    // On a file: told, nothing changes.
+    windowState.current = Find("D:\\w\\a.txt");
+    host::HeadlessPushKeys({kEnter});
+    ListsCommand("ADDDIR");
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+    EXPECT_EQ(Shown().size(), 2u);
+
+    windowState.current = Find("D:\\w\\sub");
+    ListsCommand("NEWDIR");
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\sub\\b.txt", "D:\\w\\sub\\.."}));
+    EXPECT_EQ(loadState.refreshSpec, "\"D:\\w\\sub\\*\" ");
+
+    // ".." goes back up and lands on the directory it came from.
+    windowState.current = Find("D:\\w\\sub\\..");
+    ListsCommand("NEWDIR");
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub", "D:\\w\\.."}));
+    EXPECT_EQ(windowState.current, Find("D:\\w\\sub"));
+
+    // REFRESH reloads exactly what was recorded.
+    RefreshCommand("");
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub", "D:\\w\\.."}));
+    EXPECT_TRUE(WindowOk());
+}
+
+TEST_F(ListsCommandTest, SpaceWaitsForAKey) {
+    ListsCommand("MORE D:\\w");
+    host::HeadlessPushKeys({kEnter});
+    ListsCommand("SPACE");
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+}
+
+}  // namespace

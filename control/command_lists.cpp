@@ -10,13 +10,16 @@
 #include "filelist/file_list.h"
 #include "filelist/filters_unlist.h"
 #include "filelist/list_read.h"
+#include "filelist/load_services.h"
 #include "filelist/loader.h"
 #include "filelist/sort_spec.h"
+#include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "info/diskette_space.h"
 #include "menus/menu_catalogue.h"
 #include "menus/pull_down.h"
 #include "ops/list_write.h"
+#include "ops/make_path.h"
 #include "settings/settings_block.h"
 #include "sort/default_sort.h"
 #include "sort/deldup.h"
@@ -152,6 +155,51 @@ void LoadDirectory(bool clear) {
     }
 }
 
+// The typed path of a directory to be made, made full: the part that exists resolved, the new
+// directories after it kept as typed. False when nothing of it resolves or a new part is "." or "..".
+bool FullNewPath(std::string& dir) {
+    std::string head = dir, tail;
+    for (;;) {
+        std::string full = head;
+        if (MakeFullPath(full) == 0) {
+            TrimBackslash(full);
+            dir = full + tail;
+            return true;
+        }
+        const size_t cut = head.rfind('\\');
+        if (cut == std::string::npos || cut == 0) return false;
+        const std::string part = head.substr(cut + 1);
+        if (part.empty() || part == "." || part == "..") return false;
+        tail = "\\" + part + tail;
+        head.resize(cut);
+        if (head.size() == 2 && head[1] == ':') head += '\\';  // the drive's root
+    }
+}
+
+// Creates a typed directory with every missing parent and adds it to the list. Always asked: a
+// directory made from the rest of a command line would be too easy to make by mistake.
+void ProduceDir() {
+    std::string dir;
+    if (!Input(dir, true, "Enter full path of directory to add.", kDirPathMax, false)) return;
+    if (!FullNewPath(dir)) {
+        TellUnresolved(dir);
+        return;
+    }
+    TrimBackslash(dir);
+    const size_t cut = dir.rfind('\\');
+    if (cut == std::string::npos) return;  // a drive's root exists already
+    if (!MakePath(dir + "\\dummy", "")) return;
+    host::FileFindBuf3 record;
+    for (;;) {
+        if (FindFirst(dir, record) == 0) break;
+        if (CritError() <= 0) return;
+    }
+    FindClose();
+    char* sharedPath = nullptr;
+    AddEntry(std::string_view(dir).substr(0, cut), EntryFromRecord(record), sharedPath);
+    GoToPath(dir);
+}
+
 void RunItem(int item, std::string input, bool ask) {
     switch (item) {
     case kMoreFiles:
@@ -192,7 +240,7 @@ void RunItem(int item, std::string input, bool ask) {
         LoadDirectory(true);
         break;
     case kProduceDir:
-        // PENDING(make path): creating the missing directories of the answer.
+        ProduceDir();
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "filelist/file_list.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
+#include "ops/open_report.h"
 #include "platform/dos.h"
 #include "view/entry_format.h"
 #include "view/list_view.h"
@@ -16,13 +17,11 @@ bool IsListDevice(std::string_view name) {
     return false;
 }
 
+// The list goes through a temporary beside the target, so the open is told here, in the words the
+// other operations use for their own opens.
 void TellOpenFailure(std::string_view path, int rc) {
-    // PENDING(open report): the shared open-error report of the operations.
     ShowMessage(path);
-    AskContinue(rc == host::ERROR_ACCESS_DENIED ? "Error, opening file - EACCESS"
-                : rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND
-                    ? "Error, opening file - ENOENT"
-                    : "Error, opening file - EOS2ERR");
+    AskContinue(OpenErrorMessage(rc));
 }
 
 // Writes every line; false after a short write (told).

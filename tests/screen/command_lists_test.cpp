@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "control/command_handlers.h"
 #include "filelist/list_check.h"
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(ListsCommandTest, ItemWordsLoadWriteAndReadWithoutPrompts) {
     ListsCommand("MORE D:\\w");
-    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub"}));
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\..", "D:\\w\\a.txt", "D:\\w\\sub"}));
     EXPECT_EQ(loadState.refreshSpec, "D:\\w ");
     EXPECT_EQ(host::HeadlessPendingKeys(), 0);
 
@@ -78,16 +79,17 @@ TEST_F(ListsCommandTest, WrongOptionIsToldAndTheFirstTreeOptionHoldsFromTheStart
     host::HeadlessPushKeys({kEnter});
     ListsCommand("MORE /X D:\\w");
     EXPECT_EQ(host::HeadlessPendingKeys(), 0);  // "Invalid option ignored" took its key
-    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub"}));
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\..", "D:\\w\\a.txt", "D:\\w\\sub"}));
 
     // A drive that is not mapped is told (it takes a key), and the list stays.
     host::HeadlessPushKeys({kEnter});
     ListsCommand("MORE Q:\\x");
     EXPECT_EQ(host::HeadlessPendingKeys(), 0);
-    EXPECT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown().size(), 3u);
 
     ListsCommand("CLEAR D:\\w /T");
-    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub", "D:\\w\\sub\\b.txt"}));
+    EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\..", "D:\\w\\a.txt", "D:\\w\\sub", "D:\\w\\sub\\..",
+                                              "D:\\w\\sub\\b.txt"}));
 }
 
 TEST_F(ListsCommandTest, AddDirAndNewDirLoadTheCurrentDirectory) {
@@ -97,7 +99,7 @@ TEST_F(ListsCommandTest, AddDirAndNewDirLoadTheCurrentDirectory) {
     host::HeadlessPushKeys({kEnter});
     ListsCommand("ADDDIR");
     EXPECT_EQ(host::HeadlessPendingKeys(), 0);
-    EXPECT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown().size(), 3u);
 
     windowState.current = Find("D:\\w\\sub");
     ListsCommand("NEWDIR");
@@ -113,6 +115,26 @@ TEST_F(ListsCommandTest, AddDirAndNewDirLoadTheCurrentDirectory) {
     // REFRESH reloads exactly what was recorded.
     RefreshCommand("");
     EXPECT_EQ(Shown(), (std::set<std::string>{"D:\\w\\a.txt", "D:\\w\\sub", "D:\\w\\.."}));
+    EXPECT_TRUE(WindowOk());
+}
+
+TEST_F(ListsCommandTest, ProduceDirMakesMissingParentsAndListsTheNewDirectory) {
+    ListsCommand("MORE D:\\w");
+    // Asked even with words after the item; the parents are made without a question.
+    std::vector<KeyCode> keys;
+    for (unsigned char c : std::string("D:\\w\\new\\deep")) keys.push_back(c);
+    keys.push_back(kEnter);
+    host::HeadlessPushKeys(keys);
+    ListsCommand("PRODUCE ignored");
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(root / "w" / "new" / "deep"));
+    EXPECT_FALSE(std::filesystem::exists(root / "w" / "new" / "deep" / "dummy"));
+    const int p = Find("D:\\w\\new\\deep");
+    ASSERT_GE(p, 0);
+    EXPECT_TRUE(fileList.attributes[fileList.order[p]] & kAttrDirectory);
+    EXPECT_EQ(windowState.current, p) << "the bar lands on the new directory";
+    std::string why;
+    EXPECT_TRUE(CheckFileList(&why)) << why;
     EXPECT_TRUE(WindowOk());
 }
 

@@ -51,7 +51,7 @@ int ShellCommand(std::string_view argument) {
         FillCells(' ', 78, input, Pos(1, 1));
         WriteText("Press any key to enter OS/2.", 78, input, Pos(1, 28), 0);
         FillCells(' ', 78, input, Pos(2, 1));
-        WriteText("Type EXIT any time you want to reenter Quillet.", 78, input, Pos(2, 15), 0);
+        WriteText("Type EXIT any time you want to reenter VELTA.", 78, input, Pos(2, 15), 0);
         DrawBox(0, 0, 3, 79, input);
         if (GetKey() == kEsc) {
             mainLoopState.menuRedraw = 1;

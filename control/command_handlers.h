@@ -49,6 +49,3 @@ int MoveCommand(std::string_view argument);
 int AttributeCommand(std::string_view argument);
 int RenameCommand(std::string_view argument);
 int SubcopyCommand(std::string_view argument);
-
-// Placeholder of a command whose subsystem has not plugged its handler in: runs nothing.
-int CommandNotAvailable(std::string_view argument);

@@ -54,7 +54,6 @@ void ResetCommandState() {
     SetProfileReader(nullptr);
 }
 
-int CommandNotAvailable(std::string_view) { return 0; }
 
 int FindCommand(std::string_view& cursor) {
     using namespace command_words;

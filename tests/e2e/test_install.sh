@@ -9,6 +9,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$VELTA_BINARY_DIR" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 for f in bin/velta bin/vlist; do [ -x "$prefix/$f" ] || fail "$f is not installed"; done
 for f in share/man/man1/velta.1 share/man/man1/vlist.1; do [ -s "$prefix/$f" ] || fail "$f is not installed"; done
+[ -s "$prefix/share/doc/velta/sample.pro" ] || fail "the sample profile is not installed"
 
 # The helper folder, beside the installed program where it looks for it.
 if [ -d "${VELTA_SOURCE_DIR:-}/exec/helpers" ]; then

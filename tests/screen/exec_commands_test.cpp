@@ -104,7 +104,7 @@ TEST_F(ExecCommands, ShellShowsItsNoticeAndEscGoesBack) {
     setenv("OS2_SHELL", "echo shell>>SHELL.LOG", 1);
     Go({kF10});
     EXPECT_EQ(Text(1, 28, 28), "Press any key to enter OS/2.");
-    EXPECT_EQ(Text(2, 15, 47), "Type EXIT any time you want to reenter Quillet.");
+    EXPECT_EQ(Text(2, 15, 45), "Type EXIT any time you want to reenter VELTA.");
     Go({kF10, kEsc});
     EXPECT_FALSE(Exists("SHELL.LOG"));
     Go({kF10, kSpace, kDown});

@@ -1,5 +1,6 @@
 #include "ops/rename_files.h"
 
+#include <map>
 #include <string>
 
 #include "console/messages.h"
@@ -19,7 +20,28 @@ std::string_view DirectoryOf(std::string_view path) {
     return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
-void Renamed(std::string_view to, int entry) {
+// Entries listed below a renamed directory follow it: their directory texts take the new name, so
+// later operations find them. Entries that shared a directory block share the new one.
+void FollowRenamedDirectory(std::string_view from, std::string_view to) {
+    const std::string oldPrefix = std::string(from) + "\\";
+    std::map<const char*, char*> renamedBlocks;
+    for (int j = 0; j < fileList.entryCount; ++j) {
+        const char* block = fileList.paths[j];
+        if (block == nullptr) continue;
+        const std::string_view dir(block);
+        if (dir.size() < oldPrefix.size() || dir.substr(0, oldPrefix.size()) != oldPrefix) continue;
+        auto [it, fresh] = renamedBlocks.try_emplace(block, nullptr);
+        if (fresh) {
+            std::string newDir = std::string(to) + std::string(dir.substr(oldPrefix.size() - 1));
+            newDir.pop_back();  // CopyPath puts the final backslash back
+            if (!CopyPath(newDir, it->second)) return;  // out of memory: told; the rest stay as they were
+        }
+        fileList.paths[j] = it->second;
+    }
+}
+
+void Renamed(std::string_view from, std::string_view to, int entry) {
+    if (fileList.attributes[entry] & kAttrDirectory) FollowRenamedDirectory(from, to);
     ClearLongName(to);
     fsState.lastRc = 0;
     SafeMarkAfterRun(entry);
@@ -43,14 +65,14 @@ bool UsableText(std::string_view text) {
 
 int RenameFile(std::string_view from, std::string_view to, int entry) {
     if (MoveFile(from, to) == 0) {
-        Renamed(to, entry);
+        Renamed(from, to, entry);
         return 0;
     }
     std::string answer;
     Prompt(answer, "Error renaming to " + std::string(to) + " continue Y/N?", kPromptYesNo, true);
     if (answer != "Y" && answer != "G") return 1;
     if (MoveFile(from, to) != 0) return 1;
-    Renamed(to, entry);
+    Renamed(from, to, entry);
     return 0;
 }
 

@@ -135,6 +135,30 @@ TEST_F(RenameScreen, NormalAsksEachNameAndRenamesDirectoriesToo) {
     EXPECT_TRUE(fs::is_directory(root / "long" / "newdir"));
 }
 
+TEST_F(RenameScreen, EntriesBelowARenamedDirectoryFollowIt) {
+    const int d = Dir("proj");
+    fs::create_directories(root / "long" / "proj" / "sub");
+    std::ofstream(root / "long" / "proj" / "a.txt") << "a";
+    std::ofstream(root / "long" / "proj" / "sub" / "b.txt") << "b";
+    const int a = Add("C:\\proj", "a.txt");
+    const int a2 = Add("C:\\proj", "a2.txt");
+    const int b = Add("C:\\proj\\sub", "b.txt");
+    const int other = Add("C:\\projects", "c.txt");  // only a common beginning: not below it
+    Ready();
+    Keys(TypedLine("work"));
+    RenameAction(0, "");
+    EXPECT_TRUE(fs::is_directory(root / "long" / "work"));
+    EXPECT_EQ(std::string(Path(a)), "C:\\work\\");
+    EXPECT_EQ(Path(a), Path(a2)) << "entries of one directory still share its text";
+    EXPECT_EQ(std::string(Path(b)), "C:\\work\\sub\\");
+    EXPECT_EQ(std::string(Path(other)), "C:\\projects\\");
+    EXPECT_EQ(std::string(Path(d)), "C:\\");
+    std::string full;
+    EntryFullPath(full, b);
+    EXPECT_EQ(full, "C:\\work\\sub\\b.txt");
+    EXPECT_TRUE(fs::exists(root / "long" / "work" / "sub" / "b.txt"));
+}
+
 TEST_F(RenameScreen, ACaseOnlyRenameWorksAndNeverReplacesAnotherFile) {
     const int e = File("C", "readme");
     File("C", "Other", false);

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     std::snprintf(Settings().keyCommands[41], 64, "%s", argv[3]);
     Settings().optionFlags[static_cast<int>(Opt::MARKBEFORE)] = 'Y';
     Settings().optionFlags[static_cast<int>(Opt::THERMO)] = 'Y';
+    // Subcopy makes the tree's folders under the target without asking, as cp -r does.
+    Settings().optionFlags[static_cast<int>(Opt::CREATEDIRS)] = 'Y';
     host::ConsoleOpen(host::Backend::Headless, 25, 80);
     host::HeadlessPushKeys({0x6800, 0x8600});  // Alt-F1 MARK MARK, F12 the command
     mainLoopHooks.afterKey = AfterKey;
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
     } catch (const Done&) {
     }
     if (keysSeen < 2) {
-        std::fprintf(stderr, "the copy did not run\n");
+        std::fprintf(stderr, "the copy did not run; the screen showed:\n");
+        for (int r = 0; r < 25; ++r) std::fprintf(stderr, "%s\n", host::HeadlessRowText(r).c_str());
         return 1;
     }
     std::printf("%.3f %llu\n", std::chrono::duration<double>(finished - started).count(),

@@ -32,7 +32,7 @@ std::string_view FirstWord(std::string_view s) { return s.substr(0, s.find(' '))
 bool StoreText(char* slot, size_t slotSize, std::string_view text) {
     if (text.size() > slotSize - 1) return false;
     std::memset(slot, 0, slotSize);
-    std::memcpy(slot, text.data(), text.size());
+    if (!text.empty()) std::memcpy(slot, text.data(), text.size());  // an empty view may have no data
     return true;
 }
 
@@ -63,7 +63,7 @@ void FunctionKeyLine(std::string_view word1, std::string_view word2, std::string
     StoreText(b.keyCommands[place.slot], sizeof b.keyCommands[place.slot], command);
     char* field = b.labelLines[place.labelLine] + place.labelColumn;
     std::memset(field, ' ', kLabelWidth);
-    std::memcpy(field, label.data(), std::min(label.size(), kLabelWidth));
+    if (!label.empty()) std::memcpy(field, label.data(), std::min(label.size(), kLabelWidth));
 }
 
 void MacroLine(std::string_view word1, std::string_view value) {

@@ -5,6 +5,7 @@
 #include "control/control_state.h"
 #include "control/host_path_argument.h"
 #include "control/load_profile.h"
+#include "platform/ascii.h"
 #include "platform/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
@@ -62,15 +63,8 @@ namespace {
 
 constexpr std::string_view kUserProf = "/USERPROF=";
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
-
 bool BeginsWithUserProf(std::string_view arg) {
-    return arg.size() >= kUserProf.size() && Upper(arg.substr(0, kUserProf.size())) == kUserProf;
+    return arg.size() >= kUserProf.size() && AsciiUpperCopy(arg.substr(0, kUserProf.size())) == kUserProf;
 }
 
 // One message line with the argument in place of its %s, whole however long the argument is.
@@ -107,7 +101,7 @@ CommandLineResult ExamineCommandLine(const std::vector<std::string>& args, int s
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& typed = args[i];
         // Options are recognised in any case; paths keep the case they were typed in.
-        const std::string arg = Upper(typed);
+        const std::string arg = AsciiUpperCopy(typed);
         std::string path;
         bool isPath = false;
         if (arg.empty()) {

@@ -2,19 +2,13 @@
 
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos.h"
 #include "sort/sort_keys.h"
 
 namespace {
 
 constexpr std::string_view kUserProf = "/USERPROF=";
-
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
 
 bool HostExists(std::string_view hostPath) {
     const std::string clean = NormalizeHostPath(hostPath);
@@ -51,7 +45,7 @@ bool IsSortSpecification(std::string_view letters) {
 }
 
 bool IsExactOption(std::string_view arg) {
-    const std::string upper = Upper(arg);
+    const std::string upper = AsciiUpperCopy(arg);
     if (upper == "/D" || upper == "/T" || upper == "/PROFILE") return true;
     if (upper.compare(0, kUserProf.size(), kUserProf) == 0) return true;
     return upper.compare(0, 2, "/S") == 0 && IsSortSpecification(std::string_view(upper).substr(2));

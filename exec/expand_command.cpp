@@ -7,12 +7,7 @@
 #include "exec/shell_quote.h"
 #include "filelist/file_list.h"
 #include "settings/settings_block.h"
-
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
+#include "platform/ascii.h"
 
 ExpandResult ExpandText(std::string_view text, NameParts parts, const NextParts& next, std::string& out) {
     const char slashChar = Option(Opt::SLASHCHAR);
@@ -34,7 +29,7 @@ ExpandResult ExpandText(std::string_view text, NameParts parts, const NextParts&
             out += c;
             continue;
         }
-        const char code = i + 1 < text.size() ? Upper(text[i + 1]) : '\0';
+        const char code = i + 1 < text.size() ? AsciiUpper(text[i + 1]) : '\0';
         switch (code) {
         case 'D': put(parts.root); break;
         case 'P': put(parts.dir); break;

@@ -8,11 +8,9 @@
 #include "fs/fs_services.h"
 #include "ops/date_parse.h"
 #include "ops/make_path.h"
+#include "platform/ascii.h"
 
 namespace {
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // The drive's current directory through the critical-error reporter; false when it cannot be read.
 bool ReadDriveDir(int drive, std::string& dir) {
@@ -34,7 +32,7 @@ int DirectoryExists(const std::string& dir) {
         rc = host::DosQueryPathInfo(dir, info);
         const bool plain = rc == 0 || rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND;
         fsState.lastRc = plain ? 0 : rc;
-        if (!plain) fsState.critDrive = IsLetter(dir[0]) ? Upper(dir[0]) - 'A' : fsState.critDrive;
+        if (!plain) fsState.critDrive = IsAsciiLetter(dir[0]) ? AsciiUpper(dir[0]) - 'A' : fsState.critDrive;
         answer = CritError();
     } while (answer > 0);
     if (answer == -1) return -1;
@@ -50,7 +48,7 @@ void StripQuotes(std::string& text) {
 
 void UpperDriveLetter(std::string& text) {
     const size_t colon = text.find(':');
-    if (colon != std::string::npos && colon > 0) text[colon - 1] = Upper(text[colon - 1]);
+    if (colon != std::string::npos && colon > 0) text[colon - 1] = AsciiUpper(text[colon - 1]);
 }
 
 bool RefuseWildCards(const std::string& text) {
@@ -98,8 +96,8 @@ bool AbsolutePathText(std::string& text) {
     int driveNo = 0;
     uint32_t map = 0;
     if (rest.size() >= 2 && rest[1] == ':') {
-        if (!IsLetter(rest[0])) return false;
-        prefix = std::string(1, Upper(rest[0])) + ":";
+        if (!IsAsciiLetter(rest[0])) return false;
+        prefix = std::string(1, AsciiUpper(rest[0])) + ":";
         rest.erase(0, 2);
     } else {
         if (host::DosQueryCurrentDisk(driveNo, map) != 0) return false;
@@ -135,7 +133,7 @@ int CheckTargetDir(std::string& text, int& askCreate) {
         return 1;
     }
     // A single letter names a drive: its root.
-    if (text.size() == 1 && IsLetter(text[0])) text = std::string(1, Upper(text[0])) + ":\\";
+    if (text.size() == 1 && IsAsciiLetter(text[0])) text = std::string(1, AsciiUpper(text[0])) + ":\\";
     const std::string typed = text;
     if (MakeFullPath(text) != 0) {
         // A directory on the way is missing: the path is made absolute by name, so that it can be
@@ -157,7 +155,7 @@ int CheckTargetDir(std::string& text, int& askCreate) {
         AskContinue("Path too long");
         return 0;
     }
-    if (text.size() == 1) text = std::string(1, Upper(text[0])) + ":\\";
+    if (text.size() == 1) text = std::string(1, AsciiUpper(text[0])) + ":\\";
     else if (text.size() == 2) text.push_back('\\');
     else if (text.size() > 3 && text.back() == '\\') text.pop_back();
     const int exists = DirectoryExists(text);

@@ -12,7 +12,7 @@
 #include "filelist/list_read.h"
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
-#include "filelist/sort_spec.h"
+#include "filelist/sort_order.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "info/diskette_space.h"
@@ -115,7 +115,7 @@ void GoToPath(const std::string& landing) {
 }
 
 // The current entry's directory as a quoted pattern, and the name to land on; false (told) for a file.
-bool CurrentDirSpec(std::string& spec, std::string& landing) {
+bool CurrentDirPattern(std::string& pattern, std::string& landing) {
     if (fileList.visibleCount() == 0) return false;
     const int e = static_cast<int>(fileList.order[windowState.current]);
     if (!(fileList.attributes[e] & kAttrDirectory)) {
@@ -134,18 +134,18 @@ bool CurrentDirSpec(std::string& spec, std::string& landing) {
     } else {
         dir += name + "\\";
     }
-    spec = "\"" + dir + "*\"";
+    pattern = "\"" + dir + "*\"";
     return true;
 }
 
 void LoadDirectory(bool clear) {
-    std::string spec, landing;
-    if (fileList.visibleCount() == 0 || !CurrentDirSpec(spec, landing)) return;
+    std::string pattern, landing;
+    if (fileList.visibleCount() == 0 || !CurrentDirPattern(pattern, landing)) return;
     if (clear) NewEmptyList();
-    const std::string plain = spec.substr(1, spec.size() - 2);
+    const std::string plain = pattern.substr(1, pattern.size() - 2);
     LoadStartDirectory(plain, 0);
     if (fileList.entryCount == 0) return;
-    AppendRefresh(spec);
+    AppendRefresh(pattern);
     DefaultSort();
     GoToPath(landing);
     if (clear && OptionIs(Opt::CHANGECURDIR, 'Y')) {

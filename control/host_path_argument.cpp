@@ -33,7 +33,7 @@ const HostPathProbe& RealHostPathProbe() {
     return probe;
 }
 
-bool IsSortSpecification(std::string_view letters) {
+bool IsSortOrderText(std::string_view letters) {
     for (size_t i = 0; i < letters.size(); ++i) {
         if (SortKeyFromLetter(letters[i]) < 0) return false;
         if (i + 1 < letters.size()) {
@@ -48,7 +48,7 @@ bool IsExactOption(std::string_view arg) {
     const std::string upper = AsciiUpperCopy(arg);
     if (upper == "/D" || upper == "/T" || upper == "/PROFILE") return true;
     if (upper.compare(0, kUserProf.size(), kUserProf) == 0) return true;
-    return upper.compare(0, 2, "/S") == 0 && IsSortSpecification(std::string_view(upper).substr(2));
+    return upper.compare(0, 2, "/S") == 0 && IsSortOrderText(std::string_view(upper).substr(2));
 }
 
 bool IsHostPathArgument(std::string_view arg, const HostPathProbe& probe) {

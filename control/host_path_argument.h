@@ -16,9 +16,9 @@ struct HostPathProbe {
 // The probe that asks the host layer and its drive table.
 const HostPathProbe& RealHostPathProbe();
 
-// Whether text (after "/S") is a sort specification: key letters, each optionally followed by its
+// Whether text (after "/S") is a sort order: key letters, each optionally followed by its
 // direction letter A or D.
-bool IsSortSpecification(std::string_view letters);
+bool IsSortOrderText(std::string_view letters);
 
 // Whether an argument is exactly one of the options: "/D", "/T", "/S" with sort letters,
 // "/PROFILE", or one beginning with "/userprof=" (any case).

@@ -13,7 +13,7 @@
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
 #include "filelist/show_switches.h"
-#include "filelist/sort_spec.h"
+#include "filelist/sort_order.h"
 #include "fs/crit_error.h"
 #include "fs/crit_error_screen.h"
 #include "fs/fs_state.h"

@@ -4,7 +4,7 @@
 #include "filelist/file_list.h"
 #include "filelist/load_progress.h"
 #include "filelist/load_services.h"
-#include "filelist/sort_spec.h"
+#include "filelist/sort_order.h"
 #include "platform/ascii.h"
 #include "settings/settings_block.h"
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::string_view kCopyQuestion = "Enter drive or path (e.g. d:\\dir) for copying to.";
-constexpr std::string_view kSubcopyQuestion = "Give drive or path specification for SubCopy.";
+constexpr std::string_view kSubcopyQuestion = "Give drive or path for SubCopy.";
 
 // The current directory of the current drive, as a full path.
 std::string CurrentDirectory() {
@@ -88,7 +88,7 @@ void SubcopyAction(int option, std::string_view argument) {
         if (Prompt(w, kSubcopyQuestion, 75, false) != 1 || w.empty()) return;
         break;
     case kSubBackup - 10:
-        if (!TargetText(w, argumentGiven, "Give drive specification for SubCopy Backup.")) return;
+        if (!TargetText(w, argumentGiven, "Give drive for SubCopy Backup.")) return;
         break;
     case kSubRestore - 10:
         if (!TargetText(w, argumentGiven, "Give path for SubCopy Restore to copy under.")) return;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "filelist/sort_spec.h"
+#include "filelist/sort_order.h"
 
 // Called during a sort every 16 partition steps with the elements already in their final place and
 // the total (the number of elements), and once more at the end with both equal to the total. The

@@ -13,7 +13,7 @@ DEFAULTSORT FD
 LOGO N
 PRO
 cp "$E2E_VELTA" "$work/velta-copy"
-cp "$work/velta-copy" "$work/original"
+cp "$work/velta-copy" "$work/before"
 
 # Hard profiling needs no terminal and names what it does; no default profile may take part.
 hp() { (cd "$work" && env -u VL_PRO XDG_CONFIG_HOME="$E2E_TMP/config" "$E2E_VELTA" "$@"); }
@@ -21,14 +21,14 @@ out=$(hp /PROFILE my.pro velta-copy) && status=0 || status=$?
 [ "$status" = 0 ] || e2e_fail "/PROFILE ended with $status: $out"
 [ "$out" = "I am profiling velta-copy with my.pro ... " ] || e2e_fail "unexpected output: $out"
 # Exactly one stretch of the block changed, nothing else.
-changed=$( { cmp -l "$work/original" "$work/velta-copy" || true; } | wc -l)
+changed=$( { cmp -l "$work/before" "$work/velta-copy" || true; } | wc -l)
 [ "$changed" -gt 0 ] && [ "$changed" -le 5644 ] || e2e_fail "$changed bytes changed"
-[ "$(stat -c %s "$work/original")" = "$(stat -c %s "$work/velta-copy")" ] || e2e_fail "the copy changed size"
+[ "$(stat -c %s "$work/before")" = "$(stat -c %s "$work/velta-copy")" ] || e2e_fail "the copy changed size"
 
 # The failure table: messages, statuses, and nothing written.
 printf 'just text\n' >"$work/text"
-cat "$work/original" "$work/original" >"$work/double"
-cp "$work/original" "$work/readonly" && chmod 444 "$work/readonly"
+cat "$work/before" "$work/before" >"$work/double"
+cp "$work/before" "$work/readonly" && chmod 444 "$work/readonly"
 check_refused() {  # expected status, target, expected output
   local want=$1 target=$2 text=$3 got out
   cp "$work/$target" "$work/$target.before" 2>/dev/null || true

@@ -79,9 +79,9 @@ TEST(HostPathArgument, AmbiguousArgumentsTable) {
     }
 }
 
-TEST(HostPathArgument, SortSpecificationsAndNormalizing) {
-    for (const char* yes : {"", "FA", "N", "NAPD", "DDSA", "sn", "U"}) EXPECT_TRUE(IsSortSpecification(yes)) << yes;
-    for (const char* no : {"BIN", "RV", "YS", "FAX", "A1"}) EXPECT_FALSE(IsSortSpecification(no)) << no;
+TEST(HostPathArgument, SortOrdersAndNormalizing) {
+    for (const char* yes : {"", "FA", "N", "NAPD", "DDSA", "sn", "U"}) EXPECT_TRUE(IsSortOrderText(yes)) << yes;
+    for (const char* no : {"BIN", "RV", "YS", "FAX", "A1"}) EXPECT_FALSE(IsSortOrderText(no)) << no;
 
     const std::pair<const char*, const char*> paths[] = {
         {"/", "/"}, {"//", "/"}, {"/a/./b/../c", "/a/c"}, {"/a/b/", "/a/b/"}, {"/..", "/"},

@@ -166,7 +166,7 @@ protected:
     }
 
     // One load from a fresh list, with the statuses read ahead or not.
-    Snapshot Load(const std::string& spec, bool ahead) {
+    Snapshot Load(const std::string& listText, bool ahead) {
         host::HostSetStatusAhead(ahead);
         ResetFileList();
         ResetLoadState();
@@ -176,7 +176,7 @@ protected:
         const uint64_t before = host::HostStatusReadsAhead();
         int result = -99;
         try {
-            result = LoadSpec(spec, kLoadAdd);
+            result = LoadSpec(listText, kLoadAdd);
         } catch (const std::runtime_error& e) {
             ADD_FAILURE() << "stopped: " << e.what();
         }
@@ -191,7 +191,7 @@ protected:
     uint64_t readAhead = 0;
 };
 
-const char* const kSpecs[] = {
+const char* const kListTexts[] = {
     "/T T:\\ ",
     "/T T:\\big\\*.dat T:\\small\\ ",
     "/D T:\\big\\f1* T:\\big\\ ",
@@ -199,14 +199,14 @@ const char* const kSpecs[] = {
 };
 
 TEST_F(LoadAhead, SameListBothWays) {
-    Load(kSpecs[0], false);  // the first read of each directory may still move its access time
+    Load(kListTexts[0], false);  // the first read of each directory may still move its access time
     uint64_t aheadTotal = 0;
-    for (const char* spec : kSpecs)
+    for (const char* listText : kListTexts)
         for (ShowSwitches sw : {ShowSwitches{}, ShowSwitches{0, 0, 0, 1}, ShowSwitches{1, 1, 1, 0}}) {
-            SCOPED_TRACE(spec);
+            SCOPED_TRACE(listText);
             showSwitches = sw;
-            const Snapshot serial = Load(spec, false);
-            const Snapshot ahead = Load(spec, true);
+            const Snapshot serial = Load(listText, false);
+            const Snapshot ahead = Load(listText, true);
             aheadTotal += readAhead;
             EXPECT_GT(serial.entries.size(), 0u);
             EXPECT_TRUE(serial == ahead);
@@ -220,8 +220,8 @@ TEST_F(LoadAhead, SameListBothWays) {
 }
 
 TEST_F(LoadAhead, SameListThroughMediaErrors) {
-    const std::string spec = kSpecs[0];
-    Load(spec, false);
+    const std::string listText = kListTexts[0];
+    Load(listText, false);
     int fired = 0;
     for (host::HostService service : {host::HostService::FindFirst, host::HostService::FindNext})
         for (int rc : {host::ERROR_NOT_READY, host::ERROR_SHARING_VIOLATION, host::ERROR_FILE_NOT_FOUND})
@@ -235,7 +235,7 @@ TEST_F(LoadAhead, SameListThroughMediaErrors) {
                     for (bool ahead : {false, true}) {
                         host::HostClearFaults();
                         host::HostInjectFault(service, nth, rc);
-                        both[ahead] = Load(spec, ahead);
+                        both[ahead] = Load(listText, ahead);
                         fired += host::HostPendingFaults() == 0;
                     }
                     EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
@@ -249,13 +249,13 @@ TEST_F(LoadAhead, SameListWhenFilesVanishAfterTheDirectoryRead) {
     v.stash = P("stash");
     fs::create_directories(v.stash);
     vanish = &v;
-    for (const char* spec : kSpecs) {
-        SCOPED_TRACE(spec);
-        Load(spec, false);
+    for (const char* listText : kListTexts) {
+        SCOPED_TRACE(listText);
+        Load(listText, false);
         Snapshot both[2];
         for (bool ahead : {false, true}) {
             host::HostSetDirectoryReadHook(TakeAway);
-            both[ahead] = Load(spec, ahead);
+            both[ahead] = Load(listText, ahead);
             host::HostSetDirectoryReadHook(nullptr);
             for (auto it = v.moved.rbegin(); it != v.moved.rend(); ++it) MoveKeepingTimes(it->second, it->first);
             EXPECT_FALSE(v.moved.empty());

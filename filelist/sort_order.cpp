@@ -1,4 +1,4 @@
-#include "filelist/sort_spec.h"
+#include "filelist/sort_order.h"
 
 #include <cstring>
 

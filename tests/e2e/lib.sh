@@ -33,6 +33,12 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_TMP/tmux.conf" "$@"; }
 
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
+  # A shell in a pane may still be writing its history into the folder as it dies of the hang-up.
+  local try
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$E2E_TMP" 2>/dev/null && return 0
+    sleep 0.1
+  done
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT

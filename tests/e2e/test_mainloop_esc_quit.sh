@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 touch "$E2E_FILES/ONE.TXT" "$E2E_FILES/TWO.TXT"
 
 # An interactive shell in the pane, so that what the user gets back is a prompt.
-e2e_tmux new-session -d -s velta -x 80 -y 25 "env -i HOME=$(printf '%q' "$E2E_TMP") TERM=$E2E_TERM PS1='READY\$ ' bash --norc --noprofile"
+e2e_tmux new-session -d -s velta -x 80 -y 25 "env -i HOME=$(printf '%q' "$E2E_TMP") HISTFILE= TERM=$E2E_TERM PS1='READY\$ ' bash --norc --noprofile"
 e2e_wait_for 'READY$'
 e2e_type "cd $(printf '%q' "$E2E_FILES"); stty -g >../stty.before; VELTA_DRIVES=$(printf '%q' "$E2E_DRIVES") $(printf '%q' "$E2E_VELTA"); echo \"velta-status=\$?\"; stty -g >../stty.after"
 e2e_send Enter

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ascii.h"
 #include "settings/keyword_table.h"
 #include "settings/settings_block.h"
 
@@ -10,15 +11,10 @@ namespace {
 
 constexpr size_t kLabelWidth = 8;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool BeginsNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[i]) != Upper(prefix[i])) return false;
-    return true;
+    return text.size() >= prefix.size() && SameIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view SkipBlanks(std::string_view s) {
@@ -42,7 +38,7 @@ void FunctionKeyLine(std::string_view word1, std::string_view word2, std::string
     size_t i = 2;
     for (; i < word1.size() && IsDigit(word1[i]); ++i)
         if (n < 1000) n = n * 10 + (word1[i] - '0');  // large enough to name no key, never overflows
-    const char shiftLetter = i < word1.size() ? Upper(word1[i]) : '\0';
+    const char shiftLetter = i < word1.size() ? AsciiUpper(word1[i]) : '\0';
     const int shift = shiftLetter == 'S' ? 1 : shiftLetter == 'C' ? 2 : shiftLetter == 'A' ? 3 : 0;
     FKeyPlace place;
     if (!FunctionKeyPlace(n, shift, place)) return;
@@ -68,7 +64,7 @@ void FunctionKeyLine(std::string_view word1, std::string_view word2, std::string
 
 void MacroLine(std::string_view word1, std::string_view value) {
     if (word1.size() < 5) return;
-    const char letter = Lower(word1[4]);
+    const char letter = AsciiLower(word1[4]);
     if (letter < 'a' || letter > 'z') return;
     char* slot = Settings().macros[letter - 'a'];
     StoreText(slot, sizeof Settings().macros[0], value);
@@ -127,11 +123,9 @@ void ApplyProfilePiece(std::string_view piece) {
     if (key < kFirstStringKey) {
         SetColour(key, word2, word3);
     } else if (key < kFirstOptionKey) {
-        std::string upper(value);
-        for (char& c : upper) c = Upper(c);
-        StoreText(b.stringOptions[key - kFirstStringKey], sizeof b.stringOptions[0], upper);
+        StoreText(b.stringOptions[key - kFirstStringKey], sizeof b.stringOptions[0], AsciiUpperCopy(value));
     } else {
-        b.optionFlags[key - kFirstOptionKey] = value.empty() ? '\0' : Upper(value.front());
+        b.optionFlags[key - kFirstOptionKey] = value.empty() ? '\0' : AsciiUpper(value.front());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "exec/run_child.h"
 #include "exec/shell_quote.h"
 #include "filelist/file_list.h"
+#include "filelist/load_services.h"
 #include "filelist/marks_safe.h"
 #include "platform/child.h"
 #include "platform/dos.h"
@@ -61,21 +62,7 @@ void RefreshEntry(int e) {
     // A path lookup, not a directory search: a name holding '*' or '?' must not match another file.
     const int rc = host::DosQueryPathInfo(path, info);
     if (rc == 0) {
-        fileList.totalBytes -= fileList.sizes[e];
-        fileList.totalAllocBytes -= fileList.allocSizes[e];
-        if (IsMarked(e)) fileList.markedBytes -= fileList.sizes[e];
-        fileList.sizes[e] = info.cbFile;
-        fileList.allocSizes[e] = info.cbFileAlloc;
-        if (IsMarked(e)) fileList.markedBytes += info.cbFile;
-        fileList.totalBytes += info.cbFile;
-        fileList.totalAllocBytes += info.cbFileAlloc;
-        fileList.attributes[e] = info.attrFile;
-        fileList.writeDates[e] = info.fdateLastWrite;
-        fileList.writeTimes[e] = info.ftimeLastWrite;
-        fileList.createDates[e] = info.fdateCreation;
-        fileList.createTimes[e] = info.ftimeCreation;
-        fileList.accessDates[e] = info.fdateLastAccess;
-        fileList.accessTimes[e] = info.ftimeLastAccess;
+        RefreshEntryData(e, EntryFromStatus(info, {}));
         return;
     }
     if (rc != host::ERROR_FILE_NOT_FOUND && rc != host::ERROR_PATH_NOT_FOUND) return;  // not known to be gone

@@ -57,6 +57,20 @@ int AllocList() {
     return 1;
 }
 
+namespace {
+void StoreEntryFields(FileList& l, int i, const EntryData& r) {
+    l.sizes[i] = r.size;
+    l.allocSizes[i] = r.allocSize;
+    l.attributes[i] = r.attributes;
+    l.writeDates[i] = r.writeDate;
+    l.writeTimes[i] = r.writeTime;
+    l.createDates[i] = r.createDate;
+    l.createTimes[i] = r.createTime;
+    l.accessDates[i] = r.accessDate;
+    l.accessTimes[i] = r.accessTime;
+}
+}  // namespace
+
 int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath) {
     FileList& l = fileList;
     if (l.capacity == 0) return 0;  // a list whose creation failed takes nothing
@@ -70,17 +84,9 @@ int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath) {
     l.paths[i + 1] = nullptr;
     l.names[i] = name;
     l.names[i + 1] = nullptr;
-    l.sizes[i] = r.size;
-    l.allocSizes[i] = r.allocSize;
+    StoreEntryFields(l, i, r);
     l.totalBytes += r.size;
     l.totalAllocBytes += r.allocSize;
-    l.attributes[i] = r.attributes;
-    l.writeDates[i] = r.writeDate;
-    l.writeTimes[i] = r.writeTime;
-    l.createDates[i] = r.createDate;
-    l.createTimes[i] = r.createTime;
-    l.accessDates[i] = r.accessDate;
-    l.accessTimes[i] = r.accessTime;
     l.marks[i] = kMarkBlank;
     l.listed[i] = kListed;
 
@@ -198,4 +204,16 @@ void CountVisibleMarks() {
 void RecountMarks() {
     CountVisibleMarks();
     if (fileListHooks.marksRecounted) fileListHooks.marksRecounted();
+}
+
+void RefreshEntryData(int e, const EntryData& r) {
+    FileList& l = fileList;
+    const bool marked = IsMarked(e);
+    l.totalBytes -= l.sizes[e];
+    l.totalAllocBytes -= l.allocSizes[e];
+    if (marked) l.markedBytes -= l.sizes[e];
+    StoreEntryFields(l, e, r);
+    l.totalBytes += r.size;
+    l.totalAllocBytes += r.allocSize;
+    if (marked) l.markedBytes += r.size;
 }

@@ -145,6 +145,9 @@ int AllocList();
 // caller's path block for this directory: null makes a new one, which later entries then share.
 // 1 on success, 0 when memory ran out (reported; the entry is not added).
 int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath);
+// Entry e takes the sizes, attribute word and dates of r (its name stays); the totals and the marked
+// bytes follow the new size.
+void RefreshEntryData(int e, const EntryData& r);
 // Frees everything; capacity becomes 0. Does nothing on a list whose creation failed.
 void ClearList();
 // Tests: clear the list, the counters and the hooks.

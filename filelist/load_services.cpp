@@ -136,7 +136,9 @@ int ChangeToChdirPath() {
     return 1;
 }
 
-EntryData EntryFromRecord(const host::FileFindBuf3& r) {
+EntryData EntryFromRecord(const host::FileFindBuf3& r) { return EntryFromStatus(r, r.achName); }
+
+EntryData EntryFromStatus(const host::FileStatus3& r, std::string_view name) {
     EntryData e;
     e.createDate = r.fdateCreation;
     e.createTime = r.ftimeCreation;
@@ -147,6 +149,6 @@ EntryData EntryFromRecord(const host::FileFindBuf3& r) {
     e.size = r.cbFile;
     e.allocSize = r.cbFileAlloc;
     e.attributes = r.attrFile;
-    e.name = r.achName;
+    e.name = name;
     return e;
 }

@@ -59,3 +59,5 @@ extern LoadErrorSink loadErrorSink;
 
 // What AddEntry takes from one search match (the name points into the record).
 EntryData EntryFromRecord(const host::FileFindBuf3& r);
+// The same from a status read, with the name given apart.
+EntryData EntryFromStatus(const host::FileStatus3& r, std::string_view name);

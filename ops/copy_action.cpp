@@ -29,6 +29,13 @@ bool TargetText(std::string& w, bool argumentGiven, std::string_view question) {
     return Prompt(w, question, 75, false) == 1 && !w.empty();
 }
 
+// The since-date, then the target, each typed.
+bool SinceDateAndTarget(std::string& w, uint32_t& sinceDate, std::string_view question) {
+    if (!AskSinceDate(w, sinceDate)) return false;
+    w.clear();
+    return Prompt(w, question, 75, false) == 1 && !w.empty();
+}
+
 bool DriveOnly(const std::string& w) { return w.size() == 2 && w[1] == ':'; }
 
 }  // namespace
@@ -47,9 +54,7 @@ void CopyAction(int option, std::string_view argument) {
         if (!TargetText(w, argumentGiven, kCopyQuestion)) return;
         break;
     case kCopyDate:
-        if (!AskSinceDate(w, sinceDate)) return;
-        w.clear();
-        if (Prompt(w, kCopyQuestion, 75, false) != 1 || w.empty()) return;
+        if (!SinceDateAndTarget(w, sinceDate, kCopyQuestion)) return;
         break;
     case kCopyAppend:
         if (!TargetText(w, argumentGiven, "Enter file name to append to.")) return;
@@ -83,9 +88,7 @@ void SubcopyAction(int option, std::string_view argument) {
         if (!TargetText(w, argumentGiven, kSubcopyQuestion)) return;
         break;
     case kSubDate - 10:
-        if (!AskSinceDate(w, sinceDate)) return;
-        w.clear();
-        if (Prompt(w, kSubcopyQuestion, 75, false) != 1 || w.empty()) return;
+        if (!SinceDateAndTarget(w, sinceDate, kSubcopyQuestion)) return;
         break;
     case kSubBackup - 10:
         if (!TargetText(w, argumentGiven, "Give drive for SubCopy Backup.")) return;

@@ -5,6 +5,7 @@
 // exception); either way the screen and every state can be read afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -118,6 +119,25 @@ protected:
         std::ofstream(p) << std::string(size, 'x');
     }
     void MakeDir(const std::string& name) { std::filesystem::create_directories(root / "data" / name); }
+
+    // F2 (key 0x3C00) runs command in the next run.
+    static constexpr KeyCode kF2 = 0x3C00;
+    void BindF2(const std::string& command) {
+        beforeStart = [command] { std::snprintf(Settings().keyCommands[1], 64, "%s", command.c_str()); };
+    }
+    // With the list sorted by name, ".." comes first and then the names in order: these keys mark the
+    // first n entries after it.
+    static std::vector<Press> MarkFirst(int n) {
+        std::vector<Press> keys{kHome};
+        for (int i = 0; i < n; ++i) {
+            keys.push_back(kDown);
+            keys.push_back(kSpace);
+        }
+        return keys;
+    }
+    static void Append(std::vector<Press>& keys, const std::vector<Press>& more) {
+        keys.insert(keys.end(), more.begin(), more.end());
+    }
 
     // Starts the program in the data folder with the keys queued (shift: the modifiers they carry)
     // and runs it until it quits or the keys run out.

@@ -19,11 +19,6 @@ namespace {
 
 class AttributeScreen : public MainLoopScreen {
 protected:
-    // F2 runs command; the key to press is 0x3C00.
-    void BindF2(const std::string& command) {
-        beforeStart = [command] { std::snprintf(Settings().keyCommands[1], 64, "%s", command.c_str()); };
-    }
-    static constexpr KeyCode kF2 = 0x3C00;
 
     // The screen row showing entry name, or -1.
     static int RowOf(const std::string& name) {
@@ -39,18 +34,6 @@ protected:
     bool Writable(const std::string& rel) const {
         struct stat sb;
         return stat((root / "data" / rel).c_str(), &sb) == 0 && (sb.st_mode & S_IWUSR);
-    }
-    // The list starts with "..", then the names in order: these keys mark the first n entries after it.
-    static std::vector<Press> MarkFirst(int n) {
-        std::vector<Press> keys{kHome};
-        for (int i = 0; i < n; ++i) {
-            keys.push_back(kDown);
-            keys.push_back(kSpace);
-        }
-        return keys;
-    }
-    static void Append(std::vector<Press>& keys, const std::vector<Press>& more) {
-        keys.insert(keys.end(), more.begin(), more.end());
     }
 };
 

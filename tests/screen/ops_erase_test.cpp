@@ -15,24 +15,8 @@ namespace {
 
 class EraseScreen : public MainLoopScreen {
 protected:
-    static constexpr KeyCode kF2 = 0x3C00;
     // Sorted by name, so that the keys below know which entry is where.
     RunEnd Go(const std::vector<Press>& keys) { return Run(keys, 25, 80, {"/SFA"}); }
-    void BindF2(const std::string& command) {
-        beforeStart = [command] { std::snprintf(Settings().keyCommands[1], 64, "%s", command.c_str()); };
-    }
-    // The list starts with ".." and then the names in order: these keys mark the first n after it.
-    static std::vector<Press> MarkFirst(int n) {
-        std::vector<Press> keys{kHome};
-        for (int i = 0; i < n; ++i) {
-            keys.push_back(kDown);
-            keys.push_back(kSpace);
-        }
-        return keys;
-    }
-    static void Append(std::vector<Press>& keys, const std::vector<Press>& more) {
-        keys.insert(keys.end(), more.begin(), more.end());
-    }
     static uint8_t MarkOf(const std::string& name) {
         const int32_t p = PositionOf(name);
         return p < 0 ? 0 : MarkAt(p);

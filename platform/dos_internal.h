@@ -50,6 +50,14 @@ int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest);
 // Finds name in the host directory dir: exact match first, else the first case-insensitive match in
 // byte order. Answers true and the stored name.
 bool LookupName(const std::string& dir, std::string_view name, std::string& stored);
+// The second half of LookupName, for a name not in dir as spelled: 1 found (stored receives the first
+// case-insensitive match in byte order), 0 none, -1 dir is not a directory that can be read (errno).
+int LookupOtherCase(const std::string& dir, std::string_view name, std::string& stored);
+// Forgets the folder listings LookupOtherCase keeps.
+void ResetNameCache();
+// The key of the case-insensitive name comparison: NamesEqualNoCase(a, b) exactly when
+// FoldedName(a) == FoldedName(b).
+std::u32string FoldedName(std::string_view name);
 // Joins a host directory and a name.
 std::string JoinHost(const std::string& dir, std::string_view name);
 

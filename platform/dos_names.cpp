@@ -114,6 +114,17 @@ bool MatchCore(std::string_view pat, std::string_view name) {
 
 }  // namespace
 
+namespace detail {
+
+std::u32string FoldedName(std::string_view name) {
+    std::u32string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size();) out.push_back(NextFolded(name, i));
+    return out;
+}
+
+}  // namespace detail
+
 bool NamesEqualNoCase(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {

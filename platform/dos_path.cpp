@@ -1,6 +1,5 @@
 // DOS paths to host paths: drives, shares, per-drive current directories, "." and "..", and name
 // lookup without regard to case.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -38,18 +37,9 @@ bool LookupName(const std::string& dir, std::string_view name, std::string& stor
         return true;
     }
     if (errno != ENOENT) return false;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return false;
-    bool found = false;
-    while (dirent* e = readdir(d)) {
-        std::string_view n = e->d_name;
-        if (n == "." || n == ".." || n.find('\\') != std::string_view::npos) continue;
-        if (!NamesEqualNoCase(n, name)) continue;
-        if (!found || n < std::string_view(stored)) stored.assign(n);
-        found = true;
-    }
-    closedir(d);
-    return found;
+    const int found = LookupOtherCase(dir, name, stored);
+    if (found == 0) errno = ENOENT;
+    return found == 1;
 }
 
 int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
@@ -155,6 +145,21 @@ int Resolve(std::string_view dosPath, Resolved& out) {
             return RcFromErrno(err, ErrnoUse::Path);
         }
         if (out.comps.empty()) return out.drive && out.drive->removable ? ERROR_NOT_READY : ERROR_PATH_NOT_FOUND;
+        // Usually only the last name is missing or spelled in another case (a new target): when the
+        // folder holding it is there as spelled, the folders on the way need no lookup of their own.
+        if (err == ENOENT) {
+            const size_t slash = full.rfind('/');
+            const std::string parent = slash == 0 ? std::string("/") : full.substr(0, slash);
+            std::string stored;
+            const int found = LookupOtherCase(parent, out.comps.back(), stored);
+            if (found >= 0) {
+                if (found == 1) out.comps.back() = stored;
+                else out.lastExists = false;
+                out.host = JoinHost(parent, out.comps.back());
+                out.parentHost = parent;
+                return NO_ERROR;
+            }
+        }
         std::string dir = out.hostRoot;
         for (size_t i = 0; i < out.comps.size(); ++i) {
             std::string stored;

@@ -270,6 +270,7 @@ bool HostPathToDos(std::string_view hostPath, std::string& dosPath) {
 void HostResetForTests() {
     detail::CloseAllSearches();
     detail::ResetStatusAhead();
+    detail::ResetNameCache();
     HostSetDirectoryReadHook(nullptr);
     detail::State() = detail::HostState{};
     HostClearFaults();

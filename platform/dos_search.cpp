@@ -42,6 +42,7 @@ struct Search {
     int dotsPending = 0;       // 2: "." and ".." still to report, 1: "..", 0: none
     ~Search() {
         ahead.Stop();  // the worker must be out of the directory before it closes
+        if (dir.aheadFd >= 0) close(dir.aheadFd);
         if (dir.fd >= 0) close(dir.fd);
     }
 };
@@ -124,7 +125,11 @@ bool ReadBlock(Search& s) {
         }
         if (directoryReadHook) directoryReadHook(s.dir.host);
     }
-    if (s.names.size() >= kStatusAheadMin && StatusAheadEnabled()) s.ahead.Start(&s.dir, &s.names);
+    if (s.names.size() >= kStatusAheadMin && StatusAheadEnabled()) {
+        if (s.dir.aheadFd < 0) s.dir.aheadFd = openat(s.dir.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // Without a second descriptor (no descriptors left) the names are read in line.
+        if (s.dir.aheadFd >= 0) s.ahead.Start(&s.dir, &s.names);
+    }
     return true;
 }
 
@@ -134,7 +139,7 @@ int NextMatch(Search& s, FileFindBuf3& buf, uint32_t* cbList) {
         const char* name = s.dotsPending == 2 ? "." : "..";
         --s.dotsPending;
         if (!s.matchAll && !WildMatch(s.pattern, name)) continue;
-        ReadEntryStatus(s.dir, {name, false}, st);
+        ReadEntryStatus(s.dir, s.dir.fd, {name, false}, st);
         if (Describe(s, name, st, buf, cbList)) return NO_ERROR;
     }
     while (true) {
@@ -144,7 +149,7 @@ int NextMatch(Search& s, FileFindBuf3& buf, uint32_t* cbList) {
         if (s.ahead.Running()) {
             if (Describe(s, n.name, s.ahead.Take(i), buf, cbList)) return NO_ERROR;
         } else {
-            ReadEntryStatus(s.dir, n, st);
+            ReadEntryStatus(s.dir, s.dir.fd, n, st);
             if (Describe(s, n.name, st, buf, cbList)) return NO_ERROR;
         }
     }

@@ -47,7 +47,7 @@ struct Worker {
             ++b->users;
             lock.unlock();
             for (size_t i; (i = b->claim.fetch_add(1, std::memory_order_relaxed)) < b->count;) {
-                ReadEntryStatus(*b->dir, (*b->names)[i], b->answers[i]);
+                ReadEntryStatus(*b->dir, b->dir->aheadFd, (*b->names)[i], b->answers[i]);
                 b->done[i].store(true, std::memory_order_release);
                 readsAhead.fetch_add(1, std::memory_order_relaxed);
             }
@@ -63,7 +63,15 @@ Worker& TheWorker() {
     return *w;
 }
 
-int aheadSetting = -1;  // -1: not decided yet
+int aheadSetting = -1;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}  // -1: not decided yet
 
 bool DefaultAhead() {
     const char* serial = std::getenv("VELTA_LOAD_SERIAL");
@@ -73,10 +81,10 @@ bool DefaultAhead() {
 
 }  // namespace
 
-void ReadEntryStatus(const StatusDir& dir, const StatusName& n, EntryStatus& out) {
+void ReadEntryStatus(const StatusDir& dir, int fd, const StatusName& n, EntryStatus& out) {
     out.storedValid = false;
     out.stored = 0;
-    out.err = StatHost(dir.fd, n.name, out.si, n.maybeLink);
+    out.err = StatHost(fd, n.name, out.si, n.maybeLink);
     if (out.err) return;
     // Every file and directory may carry a stored record, whatever touched it since it was set; only
     // entries on the directory's own file system, when that has no user attributes at all, are
@@ -86,7 +94,7 @@ void ReadEntryStatus(const StatusDir& dir, const StatusName& n, EntryStatus& out
     thread_local std::string path;
     path.assign(dir.host);
     path += n.name;
-    out.storedValid = ReadStoredAttribAt(dir.fd, n.name, path.c_str(), out.stored);
+    out.storedValid = ReadStoredAttribAt(fd, n.name, path.c_str(), out.stored);
 }
 
 StatusBatch::StatusBatch() = default;
@@ -121,17 +129,21 @@ const EntryStatus& StatusBatch::Take(size_t i) {
     Shared& s = *shared_;
     for (unsigned spins = 0;; ++spins) {
         if (s.done[i].load(std::memory_order_acquire)) return s.answers[i];
-        // Nobody has started it: read the next unstarted name here rather than wait.
-        if (s.claim.load(std::memory_order_relaxed) <= i) {
+        // Not there yet: read the next name nobody has started, here. It is this one or one the
+        // caller takes soon, so the time is never lost to waiting.
+        if (s.claim.load(std::memory_order_relaxed) < s.count) {
             const size_t k = s.claim.fetch_add(1, std::memory_order_relaxed);
             if (k < s.count) {
-                ReadEntryStatus(*s.dir, (*s.names)[k], s.answers[k]);
+                ReadEntryStatus(*s.dir, s.dir->fd, (*s.names)[k], s.answers[k]);
                 s.done[k].store(true, std::memory_order_release);
             }
+            spins = 0;
             continue;
         }
-        // The worker is reading it: one status call, so wait briefly.
-        if (spins > 64) std::this_thread::yield();
+        // Every name is started: the worker is reading this one (a status call or two). Wait
+        // briefly, then give the core away, in case the worker waits for it.
+        if (spins < 200) CpuRelax();
+        else std::this_thread::yield();
     }
 }
 

@@ -27,6 +27,9 @@ struct EntryStatus {
 // The directory the names are read in.
 struct StatusDir {
     int fd = -1;
+    // The same directory opened a second time for the worker: calls relative to one open file from
+    // two threads make both cores fight over its reference count.
+    int aheadFd = -1;
     std::string host;     // ends with '/'
     bool noRecords = false;
     uint64_t dev = 0;
@@ -40,7 +43,8 @@ struct StatusName {
 
 // The per-name reads: status (following a link) and, for files and directories that can carry
 // one, the stored attribute record. Safe to call on any thread.
-void ReadEntryStatus(const StatusDir& dir, const StatusName& n, EntryStatus& out);
+// fd: dir.fd, or dir.aheadFd on the worker.
+void ReadEntryStatus(const StatusDir& dir, int fd, const StatusName& n, EntryStatus& out);
 
 // The answers for one block of names.
 class StatusBatch {

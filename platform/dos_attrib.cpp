@@ -126,7 +126,9 @@ namespace detail {
 
 int StatHost(int dirfd, const char* path, StatInfo& si, bool maybeLink) {
     struct statx sx;
-    unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+    // Only what a file record shows: a network file system need not fetch the rest.
+    constexpr unsigned mask =
+        STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_ATIME | STATX_MTIME | STATX_BTIME;
     if (statx(dirfd, path, maybeLink ? AT_SYMLINK_NOFOLLOW : 0, mask, &sx) != 0) return errno;
     si.symlink = false;
     if (S_ISLNK(sx.stx_mode)) {

@@ -15,6 +15,33 @@ void PutRight(char* out, int width, std::string_view text) {
     std::memcpy(out + pad, text.data(), text.size() < size_t(width) ? text.size() : size_t(width));
 }
 
+// A number below 100 in two places: blank-padded, or with a leading zero.
+void PutBlankPadded(char* out, int v) {
+    out[0] = v >= 10 ? static_cast<char>('0' + v / 10) : ' ';
+    out[1] = static_cast<char>('0' + v % 10);
+}
+void PutTwoDigits(char* out, int v) {
+    out[0] = static_cast<char>('0' + v / 10);
+    out[1] = static_cast<char>('0' + v % 10);
+}
+
+// A size right-aligned in the size field; one too wide for it is scaled as FitNumber does.
+void PutSize(char* out, uint64_t v) {
+    char digits[kSizeFieldWidth];
+    int n = 0;
+    uint64_t rest = v;
+    do {
+        digits[kSizeFieldWidth - 1 - n++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0 && n < kSizeFieldWidth);
+    if (rest != 0) {
+        PutRight(out, kSizeFieldWidth, FitNumber(v, kSizeFieldWidth));
+        return;
+    }
+    std::memset(out, ' ', static_cast<size_t>(kSizeFieldWidth - n));
+    std::memcpy(out + kSizeFieldWidth - n, digits + kSizeFieldWidth - n, static_cast<size_t>(n));
+}
+
 // Two-digit year of a packed date: 1980-1999 as 80-99, later years modulo 100 (so 2100 and after
 // never widen the field).
 int TwoDigitYear(uint32_t date) {
@@ -68,7 +95,7 @@ void FormatTailText(int e, const TailStyle& style, char out[kTailWidth + 1]) {
         PutRight(out, kSizeFieldWidth, std::strcmp(n, "..") == 0 ? "<PARENT>" : "<-DIR->");
     } else {
         const uint64_t v = style.showSize ? l.sizes[e] : l.allocSizes[e];
-        PutRight(out, kSizeFieldWidth, FitNumber(v, kSizeFieldWidth));
+        PutSize(out, v);
     }
 
     uint32_t date, time;
@@ -86,19 +113,33 @@ void FormatTailText(int e, const TailStyle& style, char out[kTailWidth + 1]) {
     } else {
         a = year; b = month; c = day;
     }
-    // 8 + 13 characters plus a terminator; every number is below 100 by construction.
-    char rest[24];
+    // Every number is below 100 by construction (4- to 7-bit fields, minutes capped); written by
+    // hand, since a list of a million lines spends much of its printing time here.
+    char rest[21];
     int hours = (time >> 11) & 0x1F, minutes = (time >> 5) & 0x3F;
     if (minutes > 99) minutes = 99;
+    PutBlankPadded(rest, a);
+    rest[2] = style.dateSeparator;
+    PutTwoDigits(rest + 3, b);
+    rest[5] = style.dateSeparator;
+    PutTwoDigits(rest + 6, c);
+    rest[8] = ' ';
     if (style.clock24) {
-        std::snprintf(rest, sizeof rest, "%2d%c%2.2d%c%2.2d %2d%c%2.2d   ----", a, style.dateSeparator, b,
-                      style.dateSeparator, c, hours, style.timeSeparator, minutes);
+        PutBlankPadded(rest + 9, hours);
+        rest[11] = style.timeSeparator;
+        PutTwoDigits(rest + 12, minutes);
+        std::memcpy(rest + 14, "   ", 3);
     } else {
-        char half = hours >= 12 && hours < 24 ? 'p' : 'a';
-        int shown = hours == 0 ? 12 : (hours > 12 && hours < 24 ? hours - 12 : hours);
-        std::snprintf(rest, sizeof rest, "%2d%c%2.2d%c%2.2d %2d%c%2.2d%cm ----", a, style.dateSeparator, b,
-                      style.dateSeparator, c, shown, style.timeSeparator, minutes, half);
+        const char half = hours >= 12 && hours < 24 ? 'p' : 'a';
+        const int shown = hours == 0 ? 12 : (hours > 12 && hours < 24 ? hours - 12 : hours);
+        PutBlankPadded(rest + 9, shown);
+        rest[11] = style.timeSeparator;
+        PutTwoDigits(rest + 12, minutes);
+        rest[14] = half;
+        rest[15] = 'm';
+        rest[16] = ' ';
     }
+    std::memcpy(rest + 17, "----", 4);
     char* attrs = rest + 17;
     const uint32_t at = l.attributes[e];
     if (at & kAttrArchive) attrs[0] = 'A';

@@ -62,6 +62,8 @@ TEST_F(TailFormat, GoldenTails) {
     const int dir = Add("SRC", 0, kAttrDirectory | kAttrHidden, Date(1999, 12, 31), Time(12, 30));
     const int all = Add("X", 999999999, 0x27, Date(2107, 12, 31), Time(13, 0));
     const int huge = Add("HUGE", 1234567890123ull, kAttrReadOnly, Date(1980, 1, 1), Time(9, 9));
+    const int empty = Add("EMPTY", 0, 0, Date(2010, 10, 10), Time(10, 10));
+    const int tenDigits = Add("TEN", 1000000000, 0, Date(2010, 10, 10), Time(10, 10));
     struct {
         int e;
         const TailStyle& s;
@@ -81,6 +83,8 @@ TEST_F(TailFormat, GoldenTails) {
         {all, mdy12, "999999999 12-31-07  1:00pm ASHR"},
         // Too wide for nine places: scaled by 1024, never wrapped.
         {huge, mdy24, " 1177375M  1-01-80  9:09   ---R"},
+        {tenDigits, mdy24, "  976562K 10-10-10 10:10   ----"},
+        {empty, mdy24, "        0 10-10-10 10:10   ----"},
     };
     for (const auto& c : cases) EXPECT_EQ(Tail(c.e, c.s), c.tail) << c.tail;
 }

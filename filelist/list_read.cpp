@@ -80,6 +80,16 @@ bool AddListLine(const std::string& text, int lineNumber, bool& outOfMemory) {
     if (madeFull) {
         r = search.First(line, rec);
         while (r == FindResult::Found && IsDots(rec.achName)) r = search.Next(rec);
+        // A file whose own name holds "*" or "?" matches others as a pattern: it is the one meant.
+        const std::string last = line.substr(line.rfind('\\') + 1);
+        if (r == FindResult::Found && rec.achName != last && last.find_first_of("*?") != std::string::npos) {
+            host::FileFindBuf3 first = rec;
+            while (r == FindResult::Found && rec.achName != last) r = search.Next(rec);
+            if (r != FindResult::Found) {
+                rec = first;
+                r = FindResult::Found;
+            }
+        }
     }
     if (r == FindResult::GiveUp) return false;
     if (r != FindResult::Found) {

@@ -70,6 +70,18 @@ int LongNameProbe(std::string_view path) {
     probe += kProbeName;
     host::HostFile f;
     int rc = host::DosOpen(probe, host::OpenMode::CreateNew, f);
+    if (!share && (rc == host::ERROR_FILENAME_EXCED_RANGE || rc == host::ERROR_INVALID_NAME)) {
+        // A current directory near the longest path refuses the probe for its length, not for its
+        // name: the drive's root answers for the volume.
+        const std::string atRoot = key + ":\\" + kProbeName;
+        host::HostFile r;
+        const int atRootRc = host::DosOpen(atRoot, host::OpenMode::CreateNew, r);
+        if (atRootRc == 0) {
+            r.Close();
+            host::DosDelete(atRoot);
+        }
+        if (atRootRc == 0 || atRootRc == host::ERROR_FILE_EXISTS) rc = 0;
+    }
     int result;
     if (rc == 0) {
         f.Close();

@@ -125,6 +125,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         }
         if (kind != kCopyAppend && host::NamesEqualNoCase(t, source)) continue;
         if (kind != kCopyDevice && RefuseSameFile(source, t)) continue;
+        if (kind != kCopyDevice && kind != kCopyAppend && RefuseDeviceTarget(t)) continue;
         if (FilteredOut(kind, t, e)) continue;
 
         const bool existed = GetAttrib(t) != -1;

@@ -43,3 +43,6 @@ void CompleteCopiedFile(int entry, const std::string& target, const TargetName& 
 // 1 when source and target name one file through different names (another drive letter, case,
 // a link): told to the user, and the file must be skipped.
 int RefuseSameFile(const std::string& source, const std::string& target);
+// A target whose name is a device's (prn, con, lpt1, lpt2) with no file of that name there would
+// send the file to the printer or the terminal instead of making it: told, and 1 to skip the file.
+int RefuseDeviceTarget(const std::string& target);

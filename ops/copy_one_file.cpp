@@ -51,3 +51,14 @@ int RefuseSameFile(const std::string& source, const std::string& target) {
     AskContinue("Source and target are the same file");
     return 1;
 }
+
+int RefuseDeviceTarget(const std::string& target) {
+    const std::string name = BaseName(target);
+    bool device = false;
+    for (const char* d : {"prn", "con", "lpt1", "lpt2"}) device = device || host::NamesEqualNoCase(name, d);
+    if (!device || GetAttrib(target) != -1) return 0;
+    fsState.lastRc = 0;
+    ShowMessage(target);
+    AskContinue("Target name is a device, file skipped");
+    return 1;
+}

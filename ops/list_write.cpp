@@ -24,14 +24,23 @@ void TellOpenFailure(std::string_view path, int rc) {
     AskContinue(OpenErrorMessage(rc));
 }
 
-// Writes every line; false after a short write (told).
+// Writes every line; false after a short write (told). A name the list could not give back is
+// left out, and the first one is told after the others are written.
 bool WriteLines(host::HostFile& file, std::string_view name, ListKind kind) {
-    std::string text;
+    std::string text, leftOut;
     const int visible = fileList.visibleCount();
     for (int p = 0; p <= visible; ++p) {
         if (p < visible) {
             const int e = static_cast<int>(fileList.order[p]);
-            if (IsMarkedFile(e)) text += ListLine(e, kind);
+            if (IsMarkedFile(e)) {
+                std::string full;
+                EntryFullPath(full, e);
+                if (kind == ListKind::Names && !NameFitsList(full)) {
+                    if (leftOut.empty()) leftOut = full;
+                } else {
+                    text += ListLine(e, kind);
+                }
+            }
         }
         if (text.empty() || (p < visible && text.size() < 8192)) continue;
         size_t written = 0;
@@ -43,6 +52,10 @@ bool WriteLines(host::HostFile& file, std::string_view name, ListKind kind) {
             return false;
         }
         text.clear();
+    }
+    if (!leftOut.empty()) {
+        ShowMessage(leftOut);
+        AskContinue("Name cannot be read back from a list, left out");
     }
     return true;
 }
@@ -59,6 +72,13 @@ int CreateBeside(std::string_view target, std::string& temp, host::HostFile& fil
 }
 
 }  // namespace
+
+bool NameFitsList(std::string_view fullName) {
+    if (fullName.empty()) return true;
+    if (fullName.find_first_of("\r\n") != std::string_view::npos) return false;
+    if (static_cast<unsigned char>(fullName.back()) < 0x20) return false;
+    return !(fullName.find(' ') != std::string_view::npos && fullName.find('"') != std::string_view::npos);
+}
 
 std::string ListLine(int e, ListKind kind) {
     std::string line;

@@ -16,3 +16,7 @@ int WriteList(std::string_view name, ListKind kind);
 
 // The line WriteList writes for entry e, line end included.
 std::string ListLine(int e, ListKind kind);
+// False for a full name that a list cannot give back: a line break in it, a control character at its
+// end (the reader takes both for the line's end), or a blank together with a double quote (the
+// quotes around it would end early). WriteList leaves such names out of a list of names and says so.
+bool NameFitsList(std::string_view fullName);

@@ -156,6 +156,7 @@ void MoveAction(int option, std::string_view argument) {
         bool moved = false;
         if (DriveOf(source) != 0 && DriveOf(source) == DriveOf(t) && RenameReplacing(source, t) == 0) moved = true;
         if (!moved) {
+            if (RefuseDeviceTarget(t)) continue;
             const int space = CheckSpace(run.freeSpace, Size(e), t, existed);
             if (space != 3) {
                 if (space == 0 || space == 1) run.Redraw();

@@ -153,20 +153,13 @@ void FormatEntryTail(int w, int pos, char (*cache)[kTailWidth + 1], const TailSt
     FormatTailText(static_cast<int>(fileList.order[pos]), style, cache[w]);
 }
 
-namespace {
-std::string_view TrimRight(const char* s) {
-    size_t n = std::strlen(s);
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return {s, n};
-}
-}  // namespace
-
-void EntryName(std::string& dest, int e) { dest.assign(TrimRight(fileList.names[e])); }
+// Names are stored as the file system gave them: a blank at the end belongs to the name, and cutting
+// it would point at another file.
+void EntryName(std::string& dest, int e) { dest.assign(fileList.names[e]); }
 
 void EntryFullPath(std::string& dest, int e) {
     dest.assign(fileList.paths[e]);
     dest.append(fileList.names[e]);
-    while (!dest.empty() && dest.back() == ' ') dest.pop_back();
 }
 
 void AppendExListLine(std::string& out, int e, const TailStyle& style) {
@@ -175,5 +168,5 @@ void AppendExListLine(std::string& out, int e, const TailStyle& style) {
     out.append(tail, kTailWidth);
     out.push_back(' ');
     out.append(fileList.paths[e]);
-    out.append(TrimRight(fileList.names[e]));
+    out.append(fileList.names[e]);
 }

@@ -33,7 +33,7 @@ std::string FitNumber(uint64_t value, int width, char separator = 0);
 // digits in front of it: "1234567" gives "1,234,567"; "123", "0" and "" stay as they are.
 void GroupDigits(std::string_view digits, std::string& dest, char separator = ',');
 
-// The entry's name / its directory text followed by its name, trailing blanks cut.
+// The entry's name / its directory text followed by its name, exactly as stored.
 void EntryName(std::string& dest, int e);
 void EntryFullPath(std::string& dest, int e);
 

@@ -109,9 +109,12 @@ TEST_F(TailFormat, ExListLineAndNames) {
     EXPECT_EQ(s, "A.TXT");
     EntryFullPath(s, e);
     EXPECT_EQ(s, "C:\\WORK\\A.TXT");
+    // Blanks at the end belong to the name: without them it would name another file.
     const int blanks = Add("TRAIL  ", 1, 0, 0, 0);
     EntryName(s, blanks);
-    EXPECT_EQ(s, "TRAIL");
+    EXPECT_EQ(s, "TRAIL  ");
+    EntryFullPath(s, blanks);
+    EXPECT_EQ(s, "C:\\WORK\\TRAIL  ");
 }
 
 TEST(GroupDigitsTest, Table) {

@@ -92,8 +92,11 @@ bool CheckFileList(std::string* reason, OrderCheck orderCheck) {
             return Fail(reason, "entry %lld has listed byte 0x%llx", e, l.listed[e]);
         const bool dir = (l.attributes[e] & kAttrDirectory) != 0;
         if (!dir) ++files;
-        total += l.sizes[e];
-        totalAlloc += l.allocSizes[e];
+        // An erased file has left the totals; an erased directory's entry still counts.
+        if (dir || m != kMarkErased) {
+            total += l.sizes[e];
+            totalAlloc += l.allocSizes[e];
+        }
         if (!l.listed[e]) {
             ++unlisted;
             if (dir) {

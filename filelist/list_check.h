@@ -15,6 +15,7 @@ enum class OrderCheck {
 //  - every entry has a name and a path; names and paths are null at entryCount;
 //  - mark bytes are blank, the SETMARK or SAFECHAR character or '*'; listed bytes 0 or 0x20;
 //  - fileCount, totalBytes, totalAllocBytes, the unlisted counters and the marked counters equal a
-//    recount (a filtered directory counts as a directory, whichever switch hid it);
+//    recount (a filtered directory counts as a directory, whichever switch hid it; an erased file
+//    no longer counts in the totals);
 //  - with OrderCheck::ListedFirst, positions below visibleCount() are listed and the rest are not.
 bool CheckFileList(std::string* reason = nullptr, OrderCheck order = OrderCheck::ListedFirst);

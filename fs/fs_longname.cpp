@@ -85,7 +85,8 @@ int LongNameProbe(std::string_view path) {
     int result;
     if (rc == 0) {
         f.Close();
-        host::DosDelete(probe);
+        // The probe is ours: a medium that refused the first delete for a moment gets a second.
+        if (host::DosDelete(probe) != 0) host::DosDelete(probe);
         result = 0;
     } else if (rc == host::ERROR_FILE_EXISTS) {
         result = 0;  // somebody's file of that name: long names work, and it stays

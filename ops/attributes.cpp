@@ -49,11 +49,16 @@ int ChangeDates(uint32_t date, uint32_t time) {
             if (IsDevice(h, path)) return -1;
             h.Close();
         }
+        // The list shows the new date only once the file has it; one the user went on without stays.
+        if (SetTD(path, time, date) != 0) {
+            fsState.lastRc = 0;
+            continue;
+        }
         f.writeDates[e] = date;
         f.writeTimes[e] = time;
         SafeMarkAfterRun(e);
-        SetTD(path, time, date);
         PutAttrib(path, AttrByte(e));
+        fsState.lastRc = 0;
     }
     return 0;
 }

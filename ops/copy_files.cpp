@@ -192,8 +192,8 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
             ++run.processed;
             if (kind == kSubBackup && sourceAttributes != -1) {
                 const uint32_t a = static_cast<uint32_t>(sourceAttributes) & ~host::FILE_ARCHIVED;
-                fileList.attributes[e] = a;
-                PutAttrib(source, a);
+                // The list follows the disk: a bit that could not be cleared stays shown.
+                if (PutAttrib(source, a) == 0) fileList.attributes[e] = a;
                 fsState.lastRc = 0;
             }
         } else if (result == -1) {

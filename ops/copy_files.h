@@ -30,11 +30,13 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
 // One file with "Copying to" (copying) or " Moving to" and the target on row 2. 0 copied; 1 try the
 // same file again (the user changed the diskette after a full disk); -1 stop; otherwise CritError's
 // answer (-2 go on with the next file, 2 the source was not found). A failed copy never leaves a
-// partial target and never touches an old one.
-int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas);
+// partial target and never touches an old one. replace false: a file found under the target's name
+// is never replaced (the copy fails with access denied instead).
+int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
+                bool replace = true);
 // The copy itself: the platform's copy service (data, extended attributes and time; noEas: the data
 // only). The service's return code.
-int CopyData(const std::string& source, const std::string& target, bool append, bool noEas);
+int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace = true);
 
 // The steps after a file was copied or moved to target: the long name set or removed, the safe
 // mark, and the list's attributes for the source given to the target.

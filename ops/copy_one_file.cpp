@@ -8,18 +8,19 @@
 #include "fs/fs_services.h"
 #include "ops/copy_files.h"
 
-int CopyData(const std::string& source, const std::string& target, bool append, bool noEas) {
-    uint32_t options = append ? host::DCPY_EXISTING | host::DCPY_APPEND : host::DCPY_EXISTING;
+int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace) {
+    uint32_t options = append ? host::DCPY_EXISTING | host::DCPY_APPEND : replace ? host::DCPY_EXISTING : 0;
     if (noEas) options |= host::DCPY_DATAONLY;
     return host::DosCopy(source, target, options);
 }
 
-int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas) {
+int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
+                bool replace) {
     const uint8_t a = Attr(Role::INPUT);
     FillCells(' ', 77, a, Pos(2, 2));
     WriteText(copying ? "Copying to  " : " Moving to  ", 12, a, Pos(2, 2), 0);
     WriteText(target, screenState.screenCols - 15, a, Pos(2, 13), 0);
-    const int rc = CopyData(source, target, append, noEas);
+    const int rc = CopyData(source, target, append, noEas, replace);
     if (rc == 0) return 0;
     fsState.lastRc = rc;
     if (target.size() >= 2 && target[1] == ':') fsState.critDrive = (target[0] & ~0x20) - 'A';

@@ -140,6 +140,12 @@ int WriteList(std::string_view name, ListKind kind) {
         }
         if (placed == 0 && !exists) return ok ? 0 : 1;
     }
-    host::DosDelete(temp);
+    // The temporary is ours: a medium that refused its delete for a moment gets a second try, and
+    // one left all the same is named so that the user can remove it.
+    if (host::DosDelete(temp) != 0 && host::DosDelete(temp) != 0) {
+        fsState.lastRc = 0;
+        ShowMessage(temp);
+        AskContinue("Temporary list file could not be deleted");
+    }
     return ok ? 0 : 1;
 }

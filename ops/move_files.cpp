@@ -152,9 +152,14 @@ void MoveAction(int option, std::string_view argument) {
             if (c == -1) return;
         }
 
+        // Normal replaces only a target the user was asked about and forced; one it did not see (its
+        // look failed, or it appeared since) stays, and the move of this file fails instead.
+        const bool mayReplace = replace || existed;
         fsState.lastRc = 0;
         bool moved = false;
-        if (DriveOf(source) != 0 && DriveOf(source) == DriveOf(t) && RenameReplacing(source, t) == 0) moved = true;
+        if (DriveOf(source) != 0 && DriveOf(source) == DriveOf(t) &&
+            (mayReplace ? RenameReplacing(source, t) : MoveFile(source, t)) == 0)
+            moved = true;
         if (!moved) {
             if (RefuseDeviceTarget(t)) continue;
             const int space = CheckSpace(run.freeSpace, Size(e), t, existed);
@@ -176,7 +181,7 @@ void MoveAction(int option, std::string_view argument) {
                 if (out.IsOpen() && IsDevice(out, t)) continue;
             }
             const int64_t sourceSize = SizeOf(source);
-            const int r = CopyOneFile(source, t, false, false, false);
+            const int r = CopyOneFile(source, t, false, false, false, mayReplace);
             fsState.lastRc = 0;
             if (r == 1) {
                 --p;

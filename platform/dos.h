@@ -346,6 +346,12 @@ bool HostInjectFault(std::string_view serviceName, int nth, int rc);
 void HostClearFaults();
 // Injected faults that have not fired yet.
 int HostPendingFaults();
+// Counting the calls of every service (the points where a fault could be injected), so that a test
+// can run an operation once and then fail each of its calls in turn. On: every count starts from 0.
+// Off costs nothing beyond the one branch the fault switch takes anyway.
+void HostCountCalls(bool on);
+uint64_t HostCallCount(HostService service);
+const char* HostServiceName(HostService service);
 
 // Tests: forget the drive table, current directories, open searches and faults; the next use
 // initialises again from the environment.

@@ -42,6 +42,9 @@ namespace detail {
 bool faultsArmed = false;
 
 namespace {
+bool countingCalls = false;
+std::array<uint64_t, static_cast<size_t>(HostService::Count)> callCounts{};
+
 struct Fault {
     HostService service;
     int remaining;  // calls still to pass before the failing one
@@ -54,6 +57,7 @@ std::vector<Fault>& Faults() {
 }  // namespace
 
 int FaultCheckSlow(HostService service) {
+    if (countingCalls) ++callCounts[static_cast<size_t>(service)];
     auto& faults = Faults();
     for (size_t i = 0; i < faults.size(); ++i) {
         Fault& f = faults[i];
@@ -61,7 +65,7 @@ int FaultCheckSlow(HostService service) {
         if (--f.remaining > 0) continue;
         int rc = f.rc;
         faults.erase(faults.begin() + static_cast<long>(i));
-        faultsArmed = !faults.empty();
+        faultsArmed = !faults.empty() || countingCalls;
         return rc;
     }
     return 0;
@@ -100,7 +104,21 @@ int HostPendingFaults() { return static_cast<int>(detail::Faults().size()); }
 
 void HostClearFaults() {
     detail::Faults().clear();
-    detail::faultsArmed = false;
+    detail::faultsArmed = detail::countingCalls;
+}
+
+void HostCountCalls(bool on) {
+    detail::countingCalls = on;
+    if (on) detail::callCounts.fill(0);
+    detail::faultsArmed = on || !detail::Faults().empty();
+}
+
+uint64_t HostCallCount(HostService service) {
+    return service == HostService::Count ? 0 : detail::callCounts[static_cast<size_t>(service)];
+}
+
+const char* HostServiceName(HostService service) {
+    return service == HostService::Count ? "" : kServiceNames[static_cast<size_t>(service)];
 }
 
 }  // namespace host

@@ -274,6 +274,7 @@ void HostResetForTests() {
     HostSetDirectoryReadHook(nullptr);
     detail::State() = detail::HostState{};
     HostClearFaults();
+    HostCountCalls(false);
 }
 
 }  // namespace host

@@ -399,6 +399,33 @@ TEST_F(TempDrives, FaultInjectionFailsTheNthCallOnly) {
     EXPECT_EQ(DosCopy("C:\\f", "C:\\g", 0), 0);
 }
 
+// Counted calls are the points a fault can be put at: the nth counted call is the one that fails.
+TEST_F(TempDrives, CallCountsNameTheCallsAFaultCanHit) {
+    Map("C=c");
+    Write("c/f", "data");
+    FileStatus3 st;
+    HostCountCalls(true);
+    EXPECT_EQ(DosQueryPathInfo("C:\\f", st), 0);
+    EXPECT_EQ(DosCopy("C:\\f", "C:\\g", 0), 0);
+    EXPECT_EQ(DosQueryPathInfo("C:\\g", st), 0);
+    EXPECT_EQ(HostCallCount(HostService::QueryPathInfo), 2u);
+    EXPECT_EQ(HostCallCount(HostService::Copy), 1u);
+    EXPECT_GE(HostCallCount(HostService::Write), 1u);
+    EXPECT_EQ(HostCallCount(HostService::Delete), 0u);
+    // A fault armed while counting still fires, and clearing the faults keeps the count going.
+    HostInjectFault(HostService::QueryPathInfo, 1, ERROR_NOT_READY);
+    EXPECT_EQ(DosQueryPathInfo("C:\\g", st), ERROR_NOT_READY);
+    HostClearFaults();
+    EXPECT_EQ(DosQueryPathInfo("C:\\g", st), 0);
+    EXPECT_EQ(HostCallCount(HostService::QueryPathInfo), 4u);
+    HostCountCalls(true);
+    EXPECT_EQ(HostCallCount(HostService::QueryPathInfo), 0u);
+    HostCountCalls(false);
+    EXPECT_EQ(DosQueryPathInfo("C:\\g", st), 0);
+    EXPECT_EQ(HostCallCount(HostService::QueryPathInfo), 0u);
+    EXPECT_STREQ(HostServiceName(HostService::FindNext), "FindNext");
+}
+
 TEST_F(TempDrives, PrinterNamesWriteToThePrinterCommand) {
     Map("C=c");
     Write("c/doc.txt", "page one\n");

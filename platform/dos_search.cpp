@@ -25,6 +25,9 @@ namespace {
 using namespace detail;
 
 constexpr size_t kDentsBuffer = 128 * 1024;
+// The first read of a directory is short, so that the second thread has names to work on soon; the
+// rest is read while it works (a block ahead).
+constexpr size_t kFirstDentsRead = 16 * 1024;
 
 void (*directoryReadHook)(std::string_view hostDir) = nullptr;
 
@@ -35,6 +38,9 @@ struct Search {
     uint32_t mask = 0;
     std::string pathScratch;   // dir.host + name, reused
     std::unique_ptr<char[]> dents;
+    std::unique_ptr<char[]> spare;  // the block read ahead, while the names of dents are described
+    ssize_t spareBytes = -1;        // its getdents64 answer; -1: none read ahead
+    bool firstRead = true;
     std::vector<StatusName> names;  // the matching names of the block read last
     size_t next = 0;                // the next of them to describe
     StatusBatch ahead;              // their statuses, when read ahead
@@ -106,6 +112,19 @@ bool Candidate(const Search& s, const struct dirent64* d) {
     return s.matchAll || WildMatch(s.pattern, name);
 }
 
+// One getdents64 into the search's block buffer, or the block read ahead.
+ssize_t ReadDents(Search& s) {
+    if (s.spareBytes >= 0) {
+        std::swap(s.dents, s.spare);
+        const ssize_t n = s.spareBytes;
+        s.spareBytes = -1;
+        return n;
+    }
+    const size_t size = s.firstRead && StatusAheadEnabled() ? kFirstDentsRead : kDentsBuffer;
+    s.firstRead = false;
+    return getdents64(s.dir.fd, s.dents.get(), size);
+}
+
 // Reads the next block of the directory into s.names; false at the end.
 bool ReadBlock(Search& s) {
     s.ahead.Stop();
@@ -113,7 +132,7 @@ bool ReadBlock(Search& s) {
     s.next = 0;
     while (s.names.empty()) {
         if (s.eof) return false;
-        ssize_t n = getdents64(s.dir.fd, s.dents.get(), kDentsBuffer);
+        ssize_t n = ReadDents(s);
         if (n <= 0) {
             s.eof = true;
             return false;
@@ -128,7 +147,13 @@ bool ReadBlock(Search& s) {
     if (s.names.size() >= kStatusAheadMin && StatusAheadEnabled()) {
         if (s.dir.aheadFd < 0) s.dir.aheadFd = openat(s.dir.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         // Without a second descriptor (no descriptors left) the names are read in line.
-        if (s.dir.aheadFd >= 0) s.ahead.Start(&s.dir, &s.names);
+        if (s.dir.aheadFd >= 0) {
+            s.ahead.Start(&s.dir, &s.names);
+            // The next block is read while the second thread reads these statuses.
+            if (!s.spare) s.spare.reset(new char[kDentsBuffer]);
+            s.spareBytes = getdents64(s.dir.fd, s.spare.get(), kDentsBuffer);
+            if (s.spareBytes < 0) s.spareBytes = 0;  // read as the end, as an error in line is
+        }
     }
     return true;
 }

@@ -266,4 +266,54 @@ TEST_F(LoadAhead, SameListWhenFilesVanishAfterTheDirectoryRead) {
     }
 }
 
+// A directory too big for one directory read: its later blocks are read while the statuses of the
+// earlier ones are, through media errors and with names vanishing after the first read.
+TEST_F(LoadAhead, SameListAcrossDirectoryBlocks) {
+    Map("T=t;M=m");
+    const std::string padding(60, 'n');
+    for (int i = 0; i < 2400; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%04d", i);
+        Write("m/many/" + padding + name + ".dat", std::string(static_cast<size_t>(i % 5), 'x'));
+    }
+    ASSERT_EQ(host::DosSetFileMode(("M:\\many\\" + padding + "0100.dat").c_str(), host::FILE_HIDDEN), 0);
+    const char* const texts[] = {"/D M:\\many\\ ", "/D M:\\many\\*3.dat "};
+    Vanish v;
+    v.stash = P("stash");
+    fs::create_directories(v.stash);
+    vanish = &v;
+    for (const char* listText : texts) {
+        SCOPED_TRACE(listText);
+        Load(listText, false);
+        Snapshot both[2];
+        for (bool ahead : {false, true}) both[ahead] = Load(listText, ahead);
+        EXPECT_GT(both[0].entries.size(), 200u);
+        EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
+
+        for (bool ahead : {false, true}) {
+            host::HostSetDirectoryReadHook(TakeAway);
+            both[ahead] = Load(listText, ahead);
+            host::HostSetDirectoryReadHook(nullptr);
+            for (auto it = v.moved.rbegin(); it != v.moved.rend(); ++it) MoveKeepingTimes(it->second, it->first);
+            EXPECT_FALSE(v.moved.empty());
+            v.moved.clear();
+        }
+        EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
+
+        for (int nth : {2, 300, 1500, 2350})
+            for (Answer answer : {Answer::Continue, Answer::RetryOnce, Answer::Quit}) {
+                SCOPED_TRACE("call " + std::to_string(nth) + " answer " + std::to_string(static_cast<int>(answer)));
+                critAnswer = answer;
+                for (bool ahead : {false, true}) {
+                    host::HostClearFaults();
+                    host::HostInjectFault(host::HostService::FindNext, nth, host::ERROR_NOT_READY);
+                    both[ahead] = Load(listText, ahead);
+                }
+                EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
+            }
+        host::HostClearFaults();
+        critAnswer = Answer::Continue;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // cleared away before the user sees them.
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,6 +18,22 @@ constexpr int kKeyTailMs = 30;  // the rest of an escape sequence follows its fi
 
 bool XtermLike() { return terminalState.strings.leaveAltScreen.find("\x1b[?1049l") != std::string::npos; }
 
+// A child with job control (an interactive shell) makes its own group the terminal's foreground; one
+// that is killed never gives it back, and every read and mode change of the program would then fail.
+// A background group may take the terminal back while it holds off SIGTTOU.
+void ForegroundAgain() {
+    const int fd = terminalState.inFd;
+    const pid_t own = getpgrp();
+    const pid_t now = tcgetpgrp(fd);
+    if (now < 0 || now == own) return;
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &old);
+    tcsetpgrp(fd, own);
+    sigaction(SIGTTOU, &old, nullptr);
+}
+
 }  // namespace
 
 void HandToUser() {
@@ -25,6 +42,7 @@ void HandToUser() {
 }
 
 void UserModesAgain() {
+    ForegroundAgain();
     if (terminalState.haveSaved) tcsetattr(terminalState.inFd, TCSADRAIN, &terminalState.saved);
     std::string bytes;
     // A child that ended without cleaning up (killed, crashed) may leave its keyboard, mouse and
@@ -34,6 +52,10 @@ void UserModesAgain() {
         bytes += "\x1b[>4m\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l\x1b[?1004l";
         // The normal screen without restoring a saved cursor: what the child printed stays above it.
         bytes += "\x1b[?1047l";
+        // Its scrolling region, insert, origin and keypad modes off, wrapping on; and the cursor on
+        // the last row, so that what follows never overwrites earlier output wherever the child left
+        // the cursor (on its alternate screen, say).
+        bytes += "\x1b[r\x1b[4l\x1b[?6l\x1b[?1l\x1b>\x1b[?7h\x1b[999;1H";
     }
     bytes += terminalState.strings.resetAttributes;
     bytes += terminalState.strings.showCursor;

@@ -33,15 +33,22 @@ int TargetOlder(const std::string& target, int e) {
     return date < WriteDate(e) || (date == WriteDate(e) && time < WriteTime(e)) ? 1 : 0;
 }
 
-// The filters of Update, Exist and Missing: true when the file is left alone.
-bool FilteredOut(int kind, const std::string& target, int e) {
+// The filters of Update, Exist and Missing: true when the file is left alone. replace: whether a file
+// found under the target's name may be replaced. Missing never replaces, and Update replaces only a
+// target it saw to be older: one whose look failed is not taken for missing and overwritten.
+bool FilteredOut(int kind, const std::string& target, int e, bool& replace) {
+    replace = true;
     switch (kind) {
     case kCopyUpdate:
-    case kSubUpdate:
-        return TargetOlder(target, e) == 0;
+    case kSubUpdate: {
+        const int older = TargetOlder(target, e);
+        replace = older == 1;
+        return older == 0;
+    }
     case kCopyExist:
         return TargetOlder(target, e) != 1;
     case kCopyMissing:
+        replace = false;
         return GetAttrib(target) != -1;
     default:
         return false;
@@ -126,7 +133,8 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         if (kind != kCopyAppend && host::NamesEqualNoCase(t, source)) continue;
         if (kind != kCopyDevice && RefuseSameFile(source, t)) continue;
         if (kind != kCopyDevice && kind != kCopyAppend && RefuseDeviceTarget(t)) continue;
-        if (FilteredOut(kind, t, e)) continue;
+        bool replace = true;
+        if (FilteredOut(kind, t, e, replace)) continue;
 
         const bool existed = GetAttrib(t) != -1;
         const int sourceAttributes = GetAttrib(source);
@@ -180,7 +188,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
             }
         }
         if (result == 0) {
-            const int r = CopyOneFile(source, t, kind == kCopyAppend, true, noEas);
+            const int r = CopyOneFile(source, t, kind == kCopyAppend, true, noEas, replace);
             if (r == 1) {
                 --p;
                 run.framePending = true;

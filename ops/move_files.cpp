@@ -1,6 +1,5 @@
 #include "ops/move_files.h"
 
-#include <cstdio>
 #include <string>
 
 #include "console/messages.h"
@@ -34,17 +33,6 @@ int64_t SizeOf(const std::string& path) {
 
 char DriveOf(const std::string& path) { return path.size() >= 2 && path[1] == ':' ? static_cast<char>(path[0] & ~0x20) : 0; }
 
-// A free short name beside target (short-name volumes take it too) for setting an old target aside.
-std::string AsideName(const std::string& target) {
-    const std::string dir = target.substr(0, target.rfind('\\') + 1);
-    for (int n = 0; n < 100000; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "~VM%05d.TMP", n);
-        if (!Exists(dir + name)) return dir + name;
-    }
-    return {};
-}
-
 // A read-only source whose bit was taken off to move it gets it back unless it was moved.
 struct ReadOnlyBack {
     const std::string& source;
@@ -60,21 +48,7 @@ struct ReadOnlyBack {
 }  // namespace
 
 int RenameReplacing(const std::string& source, const std::string& target) {
-    if (!Exists(target)) return MoveFile(source, target);
-    const std::string aside = AsideName(target);
-    if (aside.empty()) return host::ERROR_ACCESS_DENIED;
-    if (int rc = MoveFile(target, aside)) return rc;
-    const int rc = MoveFile(source, target);
-    if (rc != 0) {
-        MoveFile(aside, target);
-        return rc;
-    }
-    // The old target is gone for good only now; a read-only one has to lose its bit first.
-    if (host::DosDelete(aside) != 0) {
-        host::DosSetFileMode(aside, 0);
-        host::DosDelete(aside);
-    }
-    return 0;
+    return host::DosMoveReplacing(source, target);
 }
 
 void MoveAction(int option, std::string_view argument) {

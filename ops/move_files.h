@@ -8,6 +8,6 @@
 // from the menu: the target is asked).
 void MoveAction(int option, std::string_view argument);
 
-// Within one drive: renames source to target; an existing target is replaced only once the rename
-// has succeeded (it is set aside first and put back when the rename fails). The rename's code.
+// Within one drive: renames source to target, replacing an existing target in one step (the name
+// holds the old file or the moved one, never neither). The rename's code.
 int RenameReplacing(const std::string& source, const std::string& target);

@@ -212,6 +212,11 @@ int HostWriteFile(std::string_view path, std::string_view contents);
 // Renames without ever replacing: an existing target answers 5, unless it is the same file under a
 // different case (a case change, which succeeds). Across drives 17.
 int DosMove(std::string_view from, std::string_view to);
+// Host extension: the same, but an existing plain file under the target's name is replaced in one
+// step, so that at every moment the name holds either the old file or the new one whole. A target
+// that is read-only, a directory or anything but a plain file answers 5; a source that is not a plain
+// file answers 5 when a target exists. Counted and failed as DosMove.
+int DosMoveReplacing(std::string_view from, std::string_view to);
 constexpr uint32_t DCPY_EXISTING = 0x01;  // replace an existing target
 constexpr uint32_t DCPY_APPEND = 0x02;    // append the source to the existing target
 constexpr uint32_t DCPY_FAILEAS = 0x04;   // fail when the EAs cannot be carried

@@ -76,6 +76,26 @@ int DosMove(std::string_view from, std::string_view to) {
     return RcFromErrno(err, ErrnoUse::Name);
 }
 
+int DosMoveReplacing(std::string_view from, std::string_view to) {
+    Resolved dst;
+    if (int rc = Resolve(to, dst)) return rc;
+    if (!dst.lastExists) return DosMove(from, to);
+    if (int rc = FaultCheck(HostService::Move)) return rc;
+    Resolved src;
+    if (int rc = Resolve(from, src)) return rc;
+    if (!src.lastExists) return ERROR_FILE_NOT_FOUND;
+    if (!SameVolume(src, dst)) return ERROR_NOT_SAME_DEVICE;
+    if (int rc = CheckWritable(src)) return rc;
+    if (int rc = CheckWritable(dst)) return rc;
+    struct stat a, b;
+    if (lstat(src.host.c_str(), &a) != 0 || lstat(dst.host.c_str(), &b) != 0) return ERROR_ACCESS_DENIED;
+    if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) return DosMove(from, to);  // itself, or a case change
+    if (!S_ISREG(a.st_mode) || !S_ISREG(b.st_mode) || !(b.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+    if (rename(src.host.c_str(), dst.host.c_str()) == 0) return NO_ERROR;
+    if (errno == EXDEV) return ERROR_NOT_SAME_DEVICE;
+    return RcFromErrno(errno, ErrnoUse::Name);
+}
+
 int DosDelete(std::string_view path) {
     if (int rc = FaultCheck(HostService::Delete)) return rc;
     Resolved r;

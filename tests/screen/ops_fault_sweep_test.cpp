@@ -244,19 +244,22 @@ protected:
                 out << Path(e) << Name(e) << " listed but missing; ";
                 continue;
             }
+            // A secure erase that could not finish has written over the file, as it was asked to.
+            bool overwritten = false;
             const auto start = hook.startPaths.find(e);
             if (start != hook.startPaths.end()) {
-                const std::string rel = fs::relative(start->second, root).string();
+                const auto was = before.find(fs::relative(start->second, root).string());
                 const std::string got = Slurp(host);
-                if (before.count(rel) && got != before.at(rel) &&
-                    !(op.check == Check::SecureErase && Overwritten(before.at(rel), got)))
+                overwritten = was != before.end() && got != was->second && op.check == Check::SecureErase &&
+                              Overwritten(was->second, got);
+                if (was != before.end() && got != was->second && !overwritten)
                     out << Path(e) << Name(e) << " does not hold the entry's data; ";
             }
             host::FileStatus3 info;
             if (host::DosQueryPathInfo(std::string(Path(e)) + Name(e), info) == 0) {
                 if ((info.attrFile & 0x27) != (fileList.attributes[e] & 0x27))
                     out << Name(e) << " attributes " << info.attrFile << " but listed " << fileList.attributes[e] << "; ";
-                if (info.fdateLastWrite != WriteDate(e) || info.ftimeLastWrite != WriteTime(e))
+                if (!overwritten && (info.fdateLastWrite != WriteDate(e) || info.ftimeLastWrite != WriteTime(e)))
                     out << Name(e) << " date/time differs from the list; ";
             }
         }

@@ -272,6 +272,35 @@ TEST_F(TempDrives, MoveNeverReplacesButChangesCase) {
     EXPECT_EQ(DosMove("C:\\sub", "C:\\sub\\inner"), ERROR_ACCESS_DENIED);  // into itself
 }
 
+// The replacing move puts the new file under the name in one step and refuses what a move must not
+// replace: a read-only file, a directory, another drive.
+TEST_F(TempDrives, MoveReplacingSwapsAPlainFileInOneStep) {
+    Map("C=c;D=d");
+    Write("c/new.txt", "new");
+    Write("c/old.txt", "old");
+    Write("c/fresh.txt", "fresh");
+    EXPECT_EQ(DosMoveReplacing("C:\\new.txt", "C:\\OLD.TXT"), 0);
+    EXPECT_EQ(Read("c/old.txt"), "new");
+    EXPECT_FALSE(fs::exists(P("c/new.txt")));
+    EXPECT_EQ(DosMoveReplacing("C:\\fresh.txt", "C:\\later.txt"), 0);  // no target: a plain move
+    EXPECT_EQ(Read("c/later.txt"), "fresh");
+    EXPECT_EQ(DosMoveReplacing("C:\\later.txt", "C:\\LATER.TXT"), 0);  // a case change of itself
+    EXPECT_TRUE(fs::exists(P("c/LATER.TXT")));
+
+    Write("c/ro.txt", "kept");
+    fs::permissions(P("c/ro.txt"), fs::perms::owner_read);
+    fs::create_directories(P("c/dir"));
+    for (const char* target : {"C:\\ro.txt", "C:\\dir"})
+        EXPECT_EQ(DosMoveReplacing("C:\\old.txt", target), ERROR_ACCESS_DENIED) << target;
+    EXPECT_EQ(Read("c/ro.txt"), "kept");
+    Write("d/x.txt", "x");
+    EXPECT_EQ(DosMoveReplacing("C:\\old.txt", "D:\\x.txt"), ERROR_NOT_SAME_DEVICE);
+    EXPECT_EQ(Read("c/old.txt"), "new");
+    HostInjectFault(HostService::Move, 1, ERROR_NOT_READY);
+    EXPECT_EQ(DosMoveReplacing("C:\\old.txt", "C:\\LATER.TXT"), ERROR_NOT_READY);
+    EXPECT_EQ(Read("c/LATER.TXT"), "fresh");
+}
+
 TEST_F(TempDrives, CopyCarriesDataEasTimeAndReplacesOnlyWhenAsked) {
     Map("C=c;D=d");
     Write("c/src.bin", std::string(100000, 's'));

@@ -1,0 +1,139 @@
+# velta killed outright (SIGKILL) while it copies and while it moves big files to another drive:
+# afterwards every file is whole at its source or at its target under its own name, never only as a
+# part, and no half-written copy is left under any name. A copy in progress is an unnamed file in the
+# target folder, which the kernel drops with the process.
+source "$(dirname "$0")/lib.sh"
+
+# Files big enough that the operation is still going when it is killed: one block of random bytes
+# behind a header that tells the files apart.
+count=6
+size_mib=64
+target="$E2E_TMP/target"
+mkdir -p "$target"
+E2E_DRIVES="C=$E2E_FILES;D=$target"
+head -c $((size_mib << 20)) /dev/urandom >"$E2E_TMP/block"
+
+make_files() {
+  local i
+  rm -rf "${E2E_FILES:?}"/* "${target:?}"/*
+  for ((i = 1; i <= count; i++)); do
+    { printf 'file %-10d\n' "$i"; cat "$E2E_TMP/block"; } >"$E2E_FILES/BIG$i.BIN"
+  done
+}
+
+# Whole: the header of file i and the whole block after it, nothing more.
+whole() {
+  [ "$(head -c 16 "$1")" = "$(printf 'file %-10d' "$2")" ] && cmp -s -i 16:0 "$1" "$E2E_TMP/block"
+}
+
+# Waits until the first copy stands complete in the target folder, then kills velta at once.
+kill_when_one_is_done() {
+  local pid i
+  named_staging=""
+  pid=$(e2e_pid)
+  [ -n "$pid" ] || e2e_fail "velta's process not found"
+  for ((i = 0; i < 2000; i++)); do
+    [ "$(head -c 4 "$target/BIG1.BIN" 2>/dev/null)" = "file" ] && break
+    sleep 0.005
+  done
+  # While a copy is being written no name for it exists in the target folder.
+  for f in "$target"/* "$target"/.[!.]*; do
+    [ -e "$f" ] || continue
+    case ${f##*/} in BIG[0-9].BIN) ;; *) named_staging=${f##*/} ;; esac
+  done
+  # What velta has open in the target folder just then: an unnamed file shows as "(deleted)".
+  unnamed=$(ls -l "/proc/$pid/fd" 2>/dev/null | grep -cF "$target/#" || true)
+  kill -KILL "$pid"
+  e2e_wait_exit >/dev/null
+}
+
+# Every file whole where it is; none lost; nothing else in either folder. With "old" the target
+# held an older file of each name before: it is still there whole unless the new one replaced it.
+check_files() {
+  local what=$1 old=${2:-} i at_source at_target done_count=0 f
+  for ((i = 1; i <= count; i++)); do
+    at_source=0 at_target=0
+    if [ -e "$E2E_FILES/BIG$i.BIN" ]; then
+      whole "$E2E_FILES/BIG$i.BIN" "$i" || e2e_fail "$what: the source BIG$i.BIN was damaged"
+      at_source=1
+    fi
+    if [ -n "$old" ] && [ "$(head -c 16 "$target/BIG$i.BIN" 2>/dev/null | tr -d "\\0")" = "old $i" ]; then
+      :
+    elif [ -e "$target/BIG$i.BIN" ]; then
+      whole "$target/BIG$i.BIN" "$i" || e2e_fail "$what: BIG$i.BIN stands in the target only in part"
+      at_target=1
+      done_count=$((done_count + 1))
+    elif [ -n "$old" ]; then
+      e2e_fail "$what: the old BIG$i.BIN in the target is gone"
+    fi
+    ((at_source + at_target > 0)) || e2e_fail "$what: BIG$i.BIN is lost"
+  done
+  for f in "$E2E_FILES"/* "$E2E_FILES"/.[!.]* "$target"/* "$target"/.[!.]*; do
+    [ -e "$f" ] || continue
+    case ${f##*/} in
+      BIG[0-9].BIN) ;;
+      # Replacing takes a name for the finished copy for the moment before it is renamed over the old
+      # file: a kill just then leaves that complete copy under this recognisable name.
+      .velta-copy-*) [ -n "$old" ] || e2e_fail "$what: ${f##*/} was left behind" ;;
+      *) e2e_fail "$what: ${f##*/} was left behind" ;;
+    esac
+  done
+  [ -n "$old" ] || [ -z "$named_staging" ] || e2e_fail "$what: a copy in progress had the name $named_staging"
+  ((done_count < count)) || echo "note: the $what had finished before it was killed"
+  echo "$what killed with $done_count of $count files complete in the target, $unnamed unnamed file(s) open there"
+}
+
+# Copy: mark every file, Copy Normal to D:.
+make_files
+e2e_start 25 80 /SFA
+e2e_wait_for "Line=1 "
+e2e_send M-F1
+e2e_wait_for "M=$count "
+e2e_send c
+e2e_wait_for "Perform the function with no special options."
+e2e_send Enter
+e2e_wait_for "Spacebar marks and unmarks files."
+e2e_send Enter
+e2e_wait_for "for copying to."
+e2e_type 'D:\'
+e2e_send Enter
+kill_when_one_is_done
+check_files copy
+
+# Move to another drive: a copy, then the source goes.
+e2e_new_run
+make_files
+e2e_start 25 80 /SFA
+e2e_wait_for "Line=1 "
+e2e_send M-F1
+e2e_wait_for "M=$count "
+e2e_send m
+e2e_wait_for "Move the file and do not replace existing files."
+e2e_send Enter
+e2e_wait_for "Spacebar marks and unmarks files."
+e2e_send Enter
+e2e_wait_for "Move marked files to?"
+e2e_type 'D:\'
+e2e_send Enter
+kill_when_one_is_done
+check_files move
+
+# Copy over older files of the same names: each name holds the old file or the new one, whole.
+e2e_new_run
+make_files
+for ((i = 1; i <= count; i++)); do printf 'old %d' "$i" >"$target/BIG$i.BIN"; done
+e2e_start 25 80 /SFA
+e2e_wait_for "Line=1 "
+e2e_send M-F1
+e2e_wait_for "M=$count "
+e2e_send c
+e2e_wait_for "Perform the function with no special options."
+e2e_send Enter
+e2e_wait_for "Spacebar marks and unmarks files."
+e2e_send Enter
+e2e_wait_for "for copying to."
+e2e_type 'D:\'
+e2e_send Enter
+kill_when_one_is_done
+check_files "copy over old files" old
+echo "ok"

@@ -17,6 +17,12 @@ int GetAttrib(std::string_view name) {
 int PutAttrib(std::string_view name, uint32_t attributes) {
     host::FileStatus3 info;
     int rc = host::DosQueryPathInfo(name, info);
+    // A medium that is not ready or is locked fails this file like a refused change; the caller
+    // reports it. Anything else still means the program has lost track of its files.
+    if (rc != 0 && IsMediaError(rc)) {
+        fsState.lastRc = rc;
+        return rc;
+    }
     if (rc != 0) FatalError("PutAttrib (DosQueryPathInfo) error, rc = %d\n", rc);
     info.attrFile = attributes;
     rc = host::DosSetPathInfo(name, info);

@@ -31,7 +31,8 @@ int QueryEASize(std::string_view name, host::FileFindBuf4& record);
 // ---- attributes and dates ---------------------------------------------------------------------------
 // Attribute word, or -1 when the name is not found. Fatal on other codes.
 int GetAttrib(std::string_view name);
-// Sets the attribute word; the code (nonzero also into lastRc). Fatal when the query fails.
+// Sets the attribute word; the code (nonzero also into lastRc). Fatal when the query fails with a
+// code that is not a media error.
 int PutAttrib(std::string_view name, uint32_t attributes);
 // Sets the last-write time and date (packed). Fatal on failure.
 int SetTD(std::string_view name, uint32_t time, uint32_t date);

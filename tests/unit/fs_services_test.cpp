@@ -263,6 +263,13 @@ TEST_F(FsServices, AttributesDatesAndTheSharingFallback) {
     host::HostInjectFault(host::HostService::SetPathInfo, 1, host::ERROR_SHARING_VIOLATION);
     EXPECT_EQ(PutAttrib("C:\\f", host::FILE_ARCHIVED), 0);  // DosSetFileMode took over
     EXPECT_EQ(GetAttrib("C:\\f"), static_cast<int>(host::FILE_ARCHIVED));
+    // A drive not ready while the attributes are read back fails the change, for the caller to report.
+    host::HostInjectFault(host::HostService::QueryPathInfo, 1, host::ERROR_NOT_READY);
+    fsState.lastRc = 0;
+    EXPECT_EQ(PutAttrib("C:\\f", host::FILE_HIDDEN), host::ERROR_NOT_READY);
+    EXPECT_EQ(fsState.lastRc, host::ERROR_NOT_READY);
+    fsState.lastRc = 0;
+    EXPECT_EQ(GetAttrib("C:\\f"), static_cast<int>(host::FILE_ARCHIVED));
     uint32_t time = (9 << 11) | (15 << 5) | 10, date = (41 << 9) | (3 << 5) | 4;
     EXPECT_EQ(SetTD("C:\\f", time, date), 0);
     host::HostFile file;

@@ -1,7 +1,8 @@
-# velta killed outright (SIGKILL) while it copies and while it moves big files to another drive:
-# afterwards every file is whole at its source or at its target under its own name, never only as a
-# part, and no half-written copy is left under any name. A copy in progress is an unnamed file in the
-# target folder, which the kernel drops with the process.
+# velta killed outright (SIGKILL) while it copies big files to another drive, while it moves them
+# there and while it copies them over older files: afterwards every file is whole at its source or at
+# its target under its own name, never only as a part, an old target is either still there or
+# replaced whole, and no half-written copy is left under any name. A copy in progress is an unnamed
+# file in the target folder, which the kernel drops with the process.
 source "$(dirname "$0")/lib.sh"
 
 # Files big enough that the operation is still going when it is killed: one block of random bytes

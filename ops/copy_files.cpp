@@ -137,7 +137,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         if (FilteredOut(kind, t, e, replace)) continue;
 
         const bool existed = GetAttrib(t) != -1;
-        const int sourceAttributes = GetAttrib(source);
+        const int sourceAttributes = kind == kSubBackup ? GetAttrib(source) : -1;
 
         if (kind == kCopyAppend && CheckAppendTarget(t) != 0) return result;
         {

@@ -124,6 +124,22 @@ bool ParseDosAttrib(std::string_view text, uint32_t& attributes) {
 
 namespace detail {
 
+namespace {
+
+void FromStatx(const struct statx& sx, StatInfo& si) {
+    si.mode = sx.stx_mode;
+    si.size = sx.stx_size;
+    si.blocks = sx.stx_blocks;
+    si.dev = static_cast<uint64_t>(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
+    si.ino = sx.stx_ino;
+    si.atime = sx.stx_atime.tv_sec;
+    si.mtime = sx.stx_mtime.tv_sec;
+    si.btime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : -1;
+    si.mtimeNsec = sx.stx_mtime.tv_nsec;
+}
+
+}  // namespace
+
 int StatHost(int dirfd, const char* path, StatInfo& si, bool maybeLink) {
     struct statx sx;
     // Only what a file record shows: a network file system need not fetch the rest.
@@ -136,16 +152,15 @@ int StatHost(int dirfd, const char* path, StatInfo& si, bool maybeLink) {
         struct statx target;
         if (statx(dirfd, path, 0, mask, &target) == 0) sx = target;  // a broken link stays itself
     }
-    si.mode = sx.stx_mode;
-    si.size = sx.stx_size;
-    si.blocks = sx.stx_blocks;
-    si.dev = static_cast<uint64_t>(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
-    si.ino = sx.stx_ino;
-    si.atime = sx.stx_atime.tv_sec;
-    si.mtime = sx.stx_mtime.tv_sec;
-    si.btime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : -1;
-    si.mtimeNsec = sx.stx_mtime.tv_nsec;
+    FromStatx(sx, si);
     return 0;
+}
+
+bool ResolvedStatus(const Resolved& r, StatInfo& si) {
+    if (!r.statValid || S_ISLNK(r.st.stx_mode)) return false;
+    si.symlink = false;
+    FromStatx(r.st, si);
+    return true;
 }
 
 void FillStatus(const StatInfo& si, std::string_view name, bool storedValid, uint32_t stored,
@@ -225,6 +240,15 @@ int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus
     uint32_t stored = 0;
     bool valid = ReadStoredAttrib(hostPath.c_str(), stored);
     FillStatus(si, name, valid, stored, info);
+    return NO_ERROR;
+}
+
+int QueryResolvedInfo(const Resolved& r, FileStatus3& info) {
+    StatInfo si;
+    if (!ResolvedStatus(r, si)) return QueryHostInfo(r.host, r.comps.empty() ? std::string_view{} : r.comps.back(), info);
+    uint32_t stored = 0;
+    bool valid = ReadStoredAttrib(r.host.c_str(), stored);
+    FillStatus(si, r.comps.empty() ? std::string_view{} : r.comps.back(), valid, stored, info);
     return NO_ERROR;
 }
 

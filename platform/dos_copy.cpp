@@ -63,8 +63,9 @@ int CopyData(int in, int out, uint64_t& copied) {
     }
 }
 
-// The user extended attributes (the stored DOS attributes among them) and the last-write time.
-int CopyExtras(int in, int out, bool failEas) {
+// The user extended attributes (the stored DOS attributes among them) and the last-write time
+// (from sourceNow, the source's status after its data were copied).
+int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow) {
     ssize_t n = flistxattr(in, nullptr, 0);
     if (n > 0) {
         std::string names(static_cast<size_t>(n) + 256, '\0');
@@ -83,13 +84,10 @@ int CopyExtras(int in, int out, bool failEas) {
                 return errno == ENOTSUP ? ERROR_EAS_NOT_SUPPORTED : RcFromErrno(errno);
         }
     }
-    struct stat sb;
-    if (fstat(in, &sb) == 0) {
-        struct timespec ts[2];
-        ts[0].tv_nsec = UTIME_OMIT;
-        ts[1] = sb.st_mtim;
-        futimens(out, ts);
-    }
+    struct timespec ts[2];
+    ts[0].tv_nsec = UTIME_OMIT;
+    ts[1] = sourceNow.st_mtim;
+    futimens(out, ts);
     return NO_ERROR;
 }
 
@@ -168,8 +166,7 @@ struct Staging {
 
 // The source must not change while it is copied: what was copied must be what it held at the start
 // and still holds at the end (else the copy is refused as "in use").
-int CheckSourceSteady(int in, uint64_t sizeAtStart, uint64_t copied) {
-    struct stat now;
+int CheckSourceSteady(int in, uint64_t sizeAtStart, uint64_t copied, struct stat& now) {
     if (fstat(in, &now) != 0) return RcFromErrno(errno);
     if (copied != sizeAtStart || static_cast<uint64_t>(now.st_size) != sizeAtStart) return ERROR_SHARING_VIOLATION;
     return NO_ERROR;
@@ -182,9 +179,10 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     if (int rc = st.Open(dir, mode & 0777)) return rc;
     fchmod(st.fd, mode & 07777);
     uint64_t copied = 0;
+    struct stat now;
     int rc = CopyData(in, st.fd, copied);
-    if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied);
-    if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas);
+    if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now);
     if (rc == 0) rc = st.Publish(target, replace);
     const int closeRc = st.Close(rc == 0);
     return rc ? rc : closeRc;
@@ -210,12 +208,14 @@ using namespace detail;
 
 int DosSameFile(std::string_view a, std::string_view b, bool& same) {
     same = false;
+    // The second name is the one usually missing (a new target): looked up first.
     Resolved ra, rb;
-    if (int rc = Resolve(a, ra)) return rc;
     if (int rc = Resolve(b, rb)) return rc;
-    if (!ra.lastExists || !rb.lastExists) return NO_ERROR;
+    if (!rb.lastExists) return NO_ERROR;
+    if (int rc = Resolve(a, ra)) return rc;
+    if (!ra.lastExists) return NO_ERROR;
     struct stat sa, sb;
-    if (stat(ra.host.c_str(), &sa) != 0 || stat(rb.host.c_str(), &sb) != 0) return NO_ERROR;
+    if (FollowStat(ra, sa) != 0 || FollowStat(rb, sb) != 0) return NO_ERROR;
     same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return NO_ERROR;
 }
@@ -226,7 +226,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
     if (int rc = Resolve(from, src)) return rc;
     if (!src.lastExists) return ERROR_FILE_NOT_FOUND;
     struct stat ss;
-    if (stat(src.host.c_str(), &ss) != 0) return RcFromErrno(errno);
+    if (FollowStat(src, ss) != 0) return RcFromErrno(errno);
     if (!S_ISREG(ss.st_mode)) return ERROR_ACCESS_DENIED;
 
     Resolved dst;
@@ -261,7 +261,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
     const bool dataOnly = options & DCPY_DATAONLY;
     std::string target = dst.host;
     struct stat ts {};
-    bool exists = dst.lastExists && stat(target.c_str(), &ts) == 0;
+    bool exists = dst.lastExists && FollowStat(dst, ts) == 0;
     if (dst.lastExists && !exists) return ERROR_ACCESS_DENIED;  // a broken link or similar in the way
     if (exists) {
         if (S_ISDIR(ts.st_mode) || !(options & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
@@ -303,8 +303,9 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
         int out = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
         if (out < 0) return RcFromErrno(errno);
         uint64_t copied = 0;
+        struct stat now;
         int rc = CopyData(in, out, copied);
-        if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied);
+        if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
         // A failed append gives the target its old length back.
         if (rc != 0 && ftruncate(out, static_cast<off_t>(oldSize)) != 0) rc = RcFromErrno(errno);
         if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
@@ -323,10 +324,11 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
     int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (out < 0) return RcFromErrno(errno);
     uint64_t copied = 0;
+    struct stat now;
     int rc = CopyData(in, out, copied);
-    if (rc == 0) rc = CheckSourceSteady(in, srcSize, copied);
+    if (rc == 0) rc = CheckSourceSteady(in, srcSize, copied, now);
     if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
-    if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now);
     if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
     return rc;
 }

@@ -153,7 +153,7 @@ int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
     }
     if (host.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
     struct stat sb;
-    if (r.lastExists && stat(host.c_str(), &sb) == 0) {
+    if (r.lastExists && FollowStat(r, sb) == 0) {
         if (S_ISDIR(sb.st_mode)) return ERROR_ACCESS_DENIED;
         // The read-only attribute refuses writing also to a user whom the host would let through.
         if (writes && S_ISREG(sb.st_mode) && !(sb.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
@@ -175,7 +175,8 @@ int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
         if (err == ENXIO) return ERROR_NOT_READY;  // a FIFO without a reader, opened for writing
         return RcFromErrno(err, ErrnoUse::File);
     }
-    if (fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Only the status flags among flags count here (O_APPEND stays as opened).
+    if (fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     uint64_t maxEnd = UINT64_MAX;
     if (writes && r.drive && r.drive->sizeLimit) {
         uint64_t used = TreeUsage(r.hostRoot);

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces the host file services share among themselves; not for use outside platform/.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -40,11 +42,16 @@ struct Resolved {
     std::string host;              // full host path
     std::string parentHost;        // host path of the directory holding the last component
     std::string typedLast;         // the last component as the caller typed it (after . and ..)
+    bool statValid = false;        // st holds the status of host (not following a link) from the lookup
+    struct statx st {};
     bool isRoot() const { return comps.empty(); }
     std::string Dos() const;       // canonical DOS path
 };
 // Resolves a DOS path. Answers 0 or 3, 15, 21, 67, 123, 206.
 int Resolve(std::string_view dosPath, Resolved& out);
+// The status of a resolved name following a link, as stat gives it: taken from the lookup where the
+// name is no link, else asked again. 0, or -1 with errno.
+int FollowStat(const Resolved& r, struct stat& out);
 // Resolves only the drive or share of a DOS path (no component lookup): the root fields of out.
 int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest);
 // Finds name in the host directory dir: exact match first, else the first case-insensitive match in
@@ -85,6 +92,9 @@ void FillStatus(const StatInfo& si, std::string_view name, bool storedValid, uin
 // Stats a host path following links; a broken link is reported as the link itself. Answers 0 or errno.
 // maybeLink false: the caller knows the name is no symbolic link (one system call instead of two).
 int StatHost(int dirfd, const char* path, StatInfo& si, bool maybeLink = true);
+// The status of a resolved name, following a link, without a system call where the lookup's own
+// status serves (the name is no link). false: use StatHost.
+bool ResolvedStatus(const Resolved& r, StatInfo& si);
 // Reads user.DOSATTRIB of a host path (fd >= 0: of the open file). false when absent or unreadable.
 bool ReadStoredAttrib(const char* hostPath, uint32_t& stored);
 // The same for a name relative to an open directory (one name lookup instead of a path walk where
@@ -96,6 +106,8 @@ bool ReadStoredAttribFd(int fd, uint32_t& stored);
 bool RecordsPossible(int dirfd, uint64_t& dev);
 // The attribute word of a host file, the stored record included.
 int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus3& info);
+// The same for a resolved name.
+int QueryResolvedInfo(const Resolved& r, FileStatus3& info);
 // The FEA2LIST size of a host file's user extended attributes (4 for none).
 uint32_t EaListSize(const char* hostPath);
 

@@ -2,6 +2,7 @@
 // lookup without regard to case.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstring>
@@ -135,8 +136,8 @@ int Resolve(std::string_view dosPath, Resolved& out) {
 
     std::string full = out.hostRoot;
     for (const std::string& c : out.comps) full = JoinHost(full, c);
-    struct stat sb;
-    if (lstat(full.c_str(), &sb) == 0) {
+    if (statx(AT_FDCWD, full.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &out.st) == 0) {
+        out.statValid = true;
         out.host = std::move(full);
     } else {
         int err = errno;
@@ -183,6 +184,26 @@ int Resolve(std::string_view dosPath, Resolved& out) {
         out.parentHost = slash == 0 ? std::string("/") : out.host.substr(0, slash);
     }
     return NO_ERROR;
+}
+
+int FollowStat(const Resolved& r, struct stat& out) {
+    if (!r.statValid || S_ISLNK(r.st.stx_mode)) return stat(r.host.c_str(), &out);
+    const struct statx& x = r.st;
+    out = {};
+    out.st_dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+    out.st_ino = x.stx_ino;
+    out.st_mode = x.stx_mode;
+    out.st_nlink = x.stx_nlink;
+    out.st_uid = x.stx_uid;
+    out.st_gid = x.stx_gid;
+    out.st_rdev = makedev(x.stx_rdev_major, x.stx_rdev_minor);
+    out.st_size = static_cast<off_t>(x.stx_size);
+    out.st_blksize = static_cast<blksize_t>(x.stx_blksize);
+    out.st_blocks = static_cast<blkcnt_t>(x.stx_blocks);
+    out.st_atim = {x.stx_atime.tv_sec, x.stx_atime.tv_nsec};
+    out.st_mtim = {x.stx_mtime.tv_sec, x.stx_mtime.tv_nsec};
+    out.st_ctim = {x.stx_ctime.tv_sec, x.stx_ctime.tv_nsec};
+    return 0;
 }
 
 int CheckWritable(const Resolved& r) {

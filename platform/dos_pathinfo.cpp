@@ -16,20 +16,33 @@ constexpr uint32_t kStoredBits = FILE_HIDDEN | FILE_SYSTEM | FILE_ARCHIVED;
 
 std::string LastName(const Resolved& r) { return r.comps.empty() ? std::string{} : r.comps.back(); }
 
+// What is known of a file before its attributes are put: its mode and stored record.
+struct Known {
+    uint32_t mode = 0;
+    bool storedValid = false;
+    uint32_t stored = 0;
+};
+
 // Puts the attribute word on a host file: read-only through the mode bits, the rest through the stored
 // record, which is written only when it changes. The write bit is given back before the record is
-// written and taken away after it, because a read-only file takes no attribute writes.
-int SetAttributes(const std::string& host, uint32_t attr) {
-    struct stat sb;
-    if (stat(host.c_str(), &sb) != 0) return RcFromErrno(errno);
-    bool dir = S_ISDIR(sb.st_mode);
+// written and taken away after it, because a read-only file takes no attribute writes. known: the
+// file's status just read (nullptr: read here).
+int SetAttributes(const std::string& host, uint32_t attr, const Known* known = nullptr) {
+    Known k;
+    if (known) {
+        k = *known;
+    } else {
+        struct stat sb;
+        if (stat(host.c_str(), &sb) != 0) return RcFromErrno(errno);
+        k.mode = sb.st_mode;
+        k.storedValid = ReadStoredAttrib(host.c_str(), k.stored);
+    }
+    bool dir = S_ISDIR(k.mode);
     bool wantRo = attr & FILE_READONLY;
-    bool haveRo = !(sb.st_mode & S_IWUSR);
-    if (!wantRo && haveRo && chmod(host.c_str(), (sb.st_mode & 07777) | S_IWUSR) != 0) return RcFromErrno(errno);
+    bool haveRo = !(k.mode & S_IWUSR);
+    if (!wantRo && haveRo && chmod(host.c_str(), (k.mode & 07777) | S_IWUSR) != 0) return RcFromErrno(errno);
 
-    uint32_t stored = 0;
-    bool valid = ReadStoredAttrib(host.c_str(), stored);
-    uint32_t have = valid ? stored & kStoredBits : (dir ? 0 : FILE_ARCHIVED);
+    uint32_t have = k.storedValid ? k.stored & kStoredBits : (dir ? 0 : FILE_ARCHIVED);
     uint32_t want = attr & kStoredBits;
     if (want != have) {
         std::string text = FormatDosAttrib(want | (attr & FILE_READONLY) | (dir ? FILE_DIRECTORY : 0));
@@ -38,7 +51,7 @@ int SetAttributes(const std::string& host, uint32_t attr) {
             return err == ENOSPC || err == EDQUOT ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
         }
     }
-    if (wantRo && !haveRo && chmod(host.c_str(), (sb.st_mode & 07777) & ~0222u) != 0) return RcFromErrno(errno);
+    if (wantRo && !haveRo && chmod(host.c_str(), (k.mode & 07777) & ~0222u) != 0) return RcFromErrno(errno);
     return NO_ERROR;
 }
 
@@ -53,7 +66,7 @@ int DosQueryPathInfo(std::string_view path, FileStatus3& info) {
     if (int rc = FaultCheck(HostService::QueryPathInfo)) return rc;
     Resolved r;
     if (int rc = ResolveExisting(path, r)) return rc;
-    return QueryHostInfo(r.host, LastName(r), info);
+    return QueryResolvedInfo(r, info);
 }
 
 int DosSetPathInfo(std::string_view path, const FileStatus3& info) {
@@ -61,30 +74,42 @@ int DosSetPathInfo(std::string_view path, const FileStatus3& info) {
     Resolved r;
     if (int rc = ResolveExisting(path, r)) return rc;
     if (int rc = CheckWritable(r)) return rc;
+    // The file as it is now: a stamp that already holds the packed value is left alone, so that
+    // rewriting the attributes with the record just read does not round the file's time to two
+    // seconds; and nothing is written where nothing changes.
+    FileStatus3 now;
+    Known known;
+    StatInfo si;
+    const bool haveStatus = ResolvedStatus(r, si);
+    bool nowValid;
+    if (haveStatus) {
+        known.mode = si.mode;
+        known.storedValid = ReadStoredAttrib(r.host.c_str(), known.stored);
+        FillStatus(si, LastName(r), known.storedValid, known.stored, now);
+        nowValid = true;
+    } else {
+        nowValid = QueryHostInfo(r.host, LastName(r), now) == 0;
+    }
     struct timespec ts[2];
     ts[0].tv_nsec = ts[1].tv_nsec = UTIME_OMIT;
-    auto setStamp = [](uint16_t date, uint16_t time, struct timespec& out) {
+    auto setStamp = [](uint16_t date, uint16_t time, bool same, struct timespec& out) {
         if (date == 0 && time == 0) return true;
+        if (same) return true;  // a packed value read from the file is a valid one
         int64_t t = PackedToHostTime(date, time);
         if (t < 0) return false;
         out.tv_sec = static_cast<time_t>(t);
         out.tv_nsec = 0;
         return true;
     };
-    if (!setStamp(info.fdateLastAccess, info.ftimeLastAccess, ts[0]) ||
-        !setStamp(info.fdateLastWrite, info.ftimeLastWrite, ts[1]))
+    const bool sameAccess =
+        nowValid && now.fdateLastAccess == info.fdateLastAccess && now.ftimeLastAccess == info.ftimeLastAccess;
+    const bool sameWrite =
+        nowValid && now.fdateLastWrite == info.fdateLastWrite && now.ftimeLastWrite == info.ftimeLastWrite;
+    if (!setStamp(info.fdateLastAccess, info.ftimeLastAccess, sameAccess, ts[0]) ||
+        !setStamp(info.fdateLastWrite, info.ftimeLastWrite, sameWrite, ts[1]))
         return ERROR_INVALID_PARAMETER;
-    // A stamp that already holds the packed value is left alone, so that rewriting the attributes with
-    // the record just read does not round the file's time to two seconds.
-    FileStatus3 now;
-    if (QueryHostInfo(r.host, LastName(r), now) == 0) {
-        if (now.fdateLastAccess == info.fdateLastAccess && now.ftimeLastAccess == info.ftimeLastAccess)
-            ts[0].tv_nsec = UTIME_OMIT;
-        if (now.fdateLastWrite == info.fdateLastWrite && now.ftimeLastWrite == info.ftimeLastWrite)
-            ts[1].tv_nsec = UTIME_OMIT;
-    }
     // Attributes first: a file made read-only keeps taking time stamps, the other way round may not.
-    if (int rc = SetAttributes(r.host, info.attrFile)) return rc;
+    if (int rc = SetAttributes(r.host, info.attrFile, haveStatus ? &known : nullptr)) return rc;
     if ((ts[0].tv_nsec != UTIME_OMIT || ts[1].tv_nsec != UTIME_OMIT) &&
         utimensat(AT_FDCWD, r.host.c_str(), ts, 0) != 0)
         return RcFromErrno(errno);

@@ -48,7 +48,9 @@ int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
     HostState& st = State();
     out = Resolved{};
     if (dosPath.find('\0') != std::string_view::npos) return ERROR_INVALID_NAME;  // would cut the host path
-    std::string p(dosPath);
+    std::string p;
+    p.reserve(dosPath.size() + 1);
+    p = dosPath;
     for (char& c : p) if (c == '/') c = '\\';
     if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
         size_t serverEnd = p.find('\\', 2);
@@ -77,7 +79,7 @@ int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
     out.hostRoot = d.hostRoot;
     out.dosRoot = std::string(1, d.letter) + ":\\";
     if (!p.empty() && p[0] == '\\') {
-        rest = p;
+        rest = std::move(p);
     } else {
         rest = "\\" + st.curDirs[drive];
         if (!p.empty()) rest += "\\" + p;
@@ -112,6 +114,7 @@ int Resolve(std::string_view dosPath, Resolved& out) {
     std::string rest;
     int rc = ResolveRoot(dosPath, out, rest);
     if (rc) return rc;
+    out.comps.reserve(16);
     size_t start = 0;
     while (start <= rest.size()) {
         size_t at = rest.find('\\', start);
@@ -134,8 +137,13 @@ int Resolve(std::string_view dosPath, Resolved& out) {
     for (const std::string& c : out.comps) total += c.size() + 1;
     if (total > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
 
-    std::string full = out.hostRoot;
-    for (const std::string& c : out.comps) full = JoinHost(full, c);
+    std::string full;
+    full.reserve(total + 1);
+    full = out.hostRoot;
+    for (const std::string& c : out.comps) {
+        if (full.empty() || full.back() != '/') full += '/';
+        full += c;
+    }
     if (statx(AT_FDCWD, full.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &out.st) == 0) {
         out.statValid = true;
         out.host = std::move(full);

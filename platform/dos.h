@@ -123,7 +123,7 @@ int HostOpenSearchCount();
 // the matches; the answers are the same either way. On by default where the machine has two cores or
 // more, unless VELTA_LOAD_SERIAL is set (benchmarks compare both); tests turn it on and off here.
 void HostSetStatusAhead(bool on);
-// Statuses read by the second thread since start (tests check that it took part).
+// Statuses read by the second thread and used by a search since start (tests check that it took part).
 uint64_t HostStatusReadsAhead();
 // Tests: called with the host directory (ending with '/') after each block of names is read from a
 // directory and before any of their statuses is read, so that a test can make files vanish in

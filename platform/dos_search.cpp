@@ -37,8 +37,8 @@ struct Search {
     bool matchAll = false;
     uint32_t mask = 0;
     std::string pathScratch;   // dir.host + name, reused
-    std::unique_ptr<char[]> dents;
-    std::unique_ptr<char[]> spare;  // the block read ahead, while the names of dents are described
+    std::shared_ptr<char[]> dents;
+    std::shared_ptr<char[]> spare;  // the block read ahead, while the names of dents are described
     ssize_t spareBytes = -1;        // its getdents64 answer; -1: none read ahead
     bool firstRead = true;
     std::vector<StatusName> names;  // the matching names of the block read last
@@ -46,9 +46,9 @@ struct Search {
     StatusBatch ahead;              // their statuses, when read ahead
     bool eof = false;
     int dotsPending = 0;       // 2: "." and ".." still to report, 1: "..", 0: none
+    std::shared_ptr<SharedFd> aheadFd;  // the directory opened again for the worker
     ~Search() {
-        ahead.Stop();  // the worker must be out of the directory before it closes
-        if (dir.aheadFd >= 0) close(dir.aheadFd);
+        ahead.Stop();  // a worker still inside keeps what it uses
         if (dir.fd >= 0) close(dir.fd);
     }
 };
@@ -112,6 +112,8 @@ bool Candidate(const Search& s, const struct dirent64* d) {
     return s.matchAll || WildMatch(s.pattern, name);
 }
 
+std::shared_ptr<char[]> NewBlock() { return std::shared_ptr<char[]>(new char[kDentsBuffer]); }
+
 // One getdents64 into the search's block buffer, or the block read ahead.
 ssize_t ReadDents(Search& s) {
     if (s.spareBytes >= 0) {
@@ -127,7 +129,8 @@ ssize_t ReadDents(Search& s) {
 
 // Reads the next block of the directory into s.names; false at the end.
 bool ReadBlock(Search& s) {
-    s.ahead.Stop();
+    // A block the worker is still reading a name of stays its own: the search goes on in a new one.
+    if (s.ahead.Stop()) s.dents = NewBlock();
     s.names.clear();
     s.next = 0;
     while (s.names.empty()) {
@@ -145,12 +148,13 @@ bool ReadBlock(Search& s) {
         if (directoryReadHook) directoryReadHook(s.dir.host);
     }
     if (s.names.size() >= kStatusAheadMin && StatusAheadEnabled()) {
-        if (s.dir.aheadFd < 0) s.dir.aheadFd = openat(s.dir.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!s.aheadFd)
+            s.aheadFd = std::make_shared<SharedFd>(openat(s.dir.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         // Without a second descriptor (no descriptors left) the names are read in line.
-        if (s.dir.aheadFd >= 0) {
-            s.ahead.Start(&s.dir, &s.names);
+        if (s.aheadFd->fd >= 0) {
+            s.ahead.Start(s.dir, s.aheadFd, s.dents, s.names);
             // The next block is read while the second thread reads these statuses.
-            if (!s.spare) s.spare.reset(new char[kDentsBuffer]);
+            if (!s.spare) s.spare = NewBlock();
             s.spareBytes = getdents64(s.dir.fd, s.spare.get(), kDentsBuffer);
             if (s.spareBytes < 0) s.spareBytes = 0;  // read as the end, as an error in line is
         }
@@ -246,7 +250,7 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
     s->dir.host = dir.host;
     if (s->dir.host.back() != '/') s->dir.host += '/';
     s->pathScratch = s->dir.host;
-    s->dents.reset(new char[kDentsBuffer]);
+    s->dents = NewBlock();
     s->dotsPending = dir.isRoot() ? 0 : 2;
     int rc = NextMatch(*s, buf, cbList);
     if (rc != 0) return rc;

@@ -2,6 +2,7 @@
 #include "platform/status_ahead.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -11,16 +12,24 @@
 namespace host {
 namespace detail {
 
+// One block's names and answers. The worker holds it while it reads, so a batch the caller has
+// stopped stays whole (names, their bytes, the descriptor) until the worker lets go of it.
 struct StatusBatch::Shared {
-    const StatusDir* dir = nullptr;
-    const std::vector<StatusName>* names = nullptr;
+    StatusDir dir;                 // a copy, with the worker's descriptor
+    std::shared_ptr<SharedFd> fd;
+    std::shared_ptr<char[]> block;
+    std::vector<StatusName> names;
     std::unique_ptr<EntryStatus[]> answers;
     std::unique_ptr<std::atomic<bool>[]> done;
     size_t capacity = 0;
     size_t count = 0;
     std::atomic<size_t> claim{0};  // the next name nobody has started
-    int users = 0;                 // the worker is inside this batch (guarded by the worker's mutex)
+    EntryStatus own;               // the caller's own read of a name the worker was slow with
 };
+
+SharedFd::~SharedFd() {
+    if (fd >= 0) close(fd);
+}
 
 namespace {
 
@@ -30,8 +39,7 @@ std::atomic<uint64_t> readsAhead{0};
 struct Worker {
     std::mutex m;
     std::condition_variable offered;
-    std::condition_variable left;
-    StatusBatch::Shared* current = nullptr;
+    std::shared_ptr<StatusBatch::Shared> current;
     uint64_t generation = 0;
     std::thread thread;
 
@@ -43,16 +51,16 @@ struct Worker {
         for (;;) {
             offered.wait(lock, [&] { return generation != seen && current; });
             seen = generation;
-            StatusBatch::Shared* b = current;
-            ++b->users;
+            std::shared_ptr<StatusBatch::Shared> b = current;
             lock.unlock();
             for (size_t i; (i = b->claim.fetch_add(1, std::memory_order_relaxed)) < b->count;) {
-                ReadEntryStatus(*b->dir, b->dir->aheadFd, (*b->names)[i], b->answers[i]);
+                ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
+                b->answers[i].byWorker = true;
                 b->done[i].store(true, std::memory_order_release);
-                readsAhead.fetch_add(1, std::memory_order_relaxed);
             }
+            // Let go under the lock: a caller that finds it let go may use the batch's memory again.
             lock.lock();
-            if (--b->users == 0) left.notify_all();
+            b.reset();
         }
     }
 };
@@ -63,15 +71,7 @@ Worker& TheWorker() {
     return *w;
 }
 
-int aheadSetting = -1;
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}  // -1: not decided yet
+int aheadSetting = -1;  // -1: not decided yet
 
 bool DefaultAhead() {
     const char* serial = std::getenv("VELTA_LOAD_SERIAL");
@@ -79,9 +79,22 @@ bool DefaultAhead() {
     return std::thread::hardware_concurrency() > 1;
 }
 
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Pauses the caller spends on a name the worker is reading before reading it again itself: about
+// one status call's time.
+constexpr unsigned kPatience = 400;
+
 }  // namespace
 
 void ReadEntryStatus(const StatusDir& dir, int fd, const StatusName& n, EntryStatus& out) {
+    out.byWorker = false;
     out.storedValid = false;
     out.stored = 0;
     out.err = StatHost(fd, n.name, out.si, n.maybeLink);
@@ -100,11 +113,12 @@ void ReadEntryStatus(const StatusDir& dir, int fd, const StatusName& n, EntrySta
 StatusBatch::StatusBatch() = default;
 StatusBatch::~StatusBatch() { Stop(); }
 
-void StatusBatch::Start(const StatusDir* dir, const std::vector<StatusName>* names) {
+void StatusBatch::Start(const StatusDir& dir, std::shared_ptr<SharedFd> aheadFd, std::shared_ptr<char[]> block,
+                        const std::vector<StatusName>& names) {
     Stop();
-    if (!shared_) shared_ = std::make_unique<Shared>();
+    if (!shared_) shared_ = std::make_shared<Shared>();
     Shared& s = *shared_;
-    const size_t n = names->size();
+    const size_t n = names.size();
     if (s.capacity < n) {
         s.answers = std::make_unique<EntryStatus[]>(n);
         s.done = std::make_unique<std::atomic<bool>[]>(n);
@@ -112,50 +126,62 @@ void StatusBatch::Start(const StatusDir* dir, const std::vector<StatusName>* nam
     }
     for (size_t i = 0; i < n; ++i) s.done[i].store(false, std::memory_order_relaxed);
     s.dir = dir;
+    s.dir.fd = aheadFd->fd;
+    s.fd = std::move(aheadFd);
+    s.block = std::move(block);
     s.names = names;
     s.count = n;
     s.claim.store(0, std::memory_order_relaxed);
     Worker& w = TheWorker();
     {
         std::lock_guard lock(w.m);
-        w.current = &s;
+        w.current = shared_;
         ++w.generation;
     }
     w.offered.notify_one();
+    callerFd_ = dir.fd;
     running_ = true;
 }
 
 const EntryStatus& StatusBatch::Take(size_t i) {
     Shared& s = *shared_;
     for (unsigned spins = 0;; ++spins) {
-        if (s.done[i].load(std::memory_order_acquire)) return s.answers[i];
+        if (s.done[i].load(std::memory_order_acquire)) {
+            // Counted when taken: a stopped batch's late answers belong to no load.
+            if (s.answers[i].byWorker) readsAhead.fetch_add(1, std::memory_order_relaxed);
+            return s.answers[i];
+        }
         // Not there yet: read the next name nobody has started, here. It is this one or one the
         // caller takes soon, so the time is never lost to waiting.
         if (s.claim.load(std::memory_order_relaxed) < s.count) {
             const size_t k = s.claim.fetch_add(1, std::memory_order_relaxed);
             if (k < s.count) {
-                ReadEntryStatus(*s.dir, s.dir->fd, (*s.names)[k], s.answers[k]);
+                ReadEntryStatus(s.dir, callerFd_, s.names[k], s.answers[k]);
                 s.done[k].store(true, std::memory_order_release);
             }
             spins = 0;
             continue;
         }
-        // Every name is started: the worker is reading this one (a status call or two). Wait
-        // briefly, then give the core away, in case the worker waits for it.
-        if (spins < 200) CpuRelax();
-        else std::this_thread::yield();
+        if (spins < kPatience) {
+            CpuRelax();
+            continue;
+        }
+        // The worker holds this name and is slow: read it again here and let its answer go.
+        ReadEntryStatus(s.dir, callerFd_, s.names[i], s.own);
+        return s.own;
     }
 }
 
-void StatusBatch::Stop() {
-    if (!running_) return;
+bool StatusBatch::Stop() {
+    if (!running_) return false;
     running_ = false;
-    Shared& s = *shared_;
-    s.claim.store(s.count, std::memory_order_relaxed);
+    shared_->claim.store(shared_->count, std::memory_order_relaxed);
     Worker& w = TheWorker();
-    std::unique_lock lock(w.m);
-    if (w.current == &s) w.current = nullptr;
-    w.left.wait(lock, [&] { return s.users == 0; });
+    std::lock_guard lock(w.m);
+    if (w.current == shared_) w.current.reset();
+    if (shared_.use_count() == 1) return false;
+    shared_.reset();  // the worker is inside: the batch is its to free
+    return true;
 }
 
 bool StatusAheadEnabled() {

@@ -131,12 +131,14 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
             t = name.path;
         }
         if (kind != kCopyAppend && host::NamesEqualNoCase(t, source)) continue;
-        if (kind != kCopyDevice && RefuseSameFile(source, t)) continue;
+        // A target the same-file check found missing is not looked up again before it is written.
+        bool targetMissing = false;
+        if (kind != kCopyDevice && RefuseSameFile(source, t, &targetMissing)) continue;
         if (kind != kCopyDevice && kind != kCopyAppend && RefuseDeviceTarget(t)) continue;
         bool replace = true;
         if (FilteredOut(kind, t, e, replace)) continue;
 
-        const bool existed = GetAttrib(t) != -1;
+        const bool existed = !targetMissing && GetAttrib(t) != -1;
         const int sourceAttributes = kind == kSubBackup ? GetAttrib(source) : -1;
 
         if (kind == kCopyAppend && CheckAppendTarget(t) != 0) return result;
@@ -147,7 +149,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         fsState.lastRc = 0;
         if (kind != kCopyAppend && result == 0) {
             host::HostFile out;
-            int opened = OpenTarget(t, askCreate, name.longSource, out);
+            int opened = targetMissing ? kOpenReady : OpenTarget(t, askCreate, name.longSource, out);
             if (opened == OpenAgain) {
                 const int choice = ReadOnlyChoice(0, t, menuPosition, menu_lists::kTargetReadOnly,
                                                   " - Target exists and is READONLY!!");

@@ -43,8 +43,9 @@ int CopyData(const std::string& source, const std::string& target, bool append, 
 void CompleteCopiedFile(int entry, const std::string& target, const TargetName& name, bool setAttributes);
 
 // 1 when source and target name one file through different names (another drive letter, case,
-// a link): told to the user, and the file must be skipped.
-int RefuseSameFile(const std::string& source, const std::string& target);
+// a link): told to the user, and the file must be skipped. targetMissing (when given) is set when
+// the target was found missing in a folder that exists, so that the steps after need not look again.
+int RefuseSameFile(const std::string& source, const std::string& target, bool* targetMissing = nullptr);
 // A target whose name is a device's (prn, con, lpt1, lpt2) with no file of that name there would
 // send the file to the printer or the terminal instead of making it: told, and 1 to skip the file.
 int RefuseDeviceTarget(const std::string& target);

@@ -45,9 +45,12 @@ void CompleteCopiedFile(int entry, const std::string& target, const TargetName& 
     }
 }
 
-int RefuseSameFile(const std::string& source, const std::string& target) {
+int RefuseSameFile(const std::string& source, const std::string& target, bool* targetMissing) {
     bool same = false;
-    if (host::DosSameFile(source, target, same) != 0 || !same) return 0;
+    bool missing = false;
+    const int rc = host::DosSameFile(source, target, same, &missing);
+    if (targetMissing) *targetMissing = rc == 0 && missing;
+    if (rc != 0 || !same) return 0;
     ShowMessage(target);
     AskContinue("Source and target are the same file");
     return 1;

@@ -231,8 +231,9 @@ constexpr uint32_t DCPY_DATAONLY = 0x08;  // host extension: the data only (no E
 // source itself, a read-only target and directories answer 5.
 int DosCopy(std::string_view from, std::string_view to, uint32_t options);
 // same: a and b name one host file (through other drive letters, case or links). Missing names are
-// not the same as anything.
-int DosSameFile(std::string_view a, std::string_view b, bool& same);
+// not the same as anything. bMissing (when given) is set when b was found missing in a folder that
+// exists (what DosQueryPathInfo would answer with 2).
+int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissing = nullptr);
 // A read-only file answers 5 (the attribute protects it, whoever the host user is).
 int DosDelete(std::string_view path);
 int DosCreateDir(std::string_view path);

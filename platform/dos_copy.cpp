@@ -128,7 +128,17 @@ struct Staging {
             char proc[64];
             std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
             if (!replace) {
-                if (linkat(AT_FDCWD, proc, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return NO_ERROR;
+                // Linking the open file itself saves the walk through /proc where it is allowed.
+                static bool emptyPathRefused = false;
+                if (!emptyPathRefused) {
+                    if (linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return NO_ERROR;
+                    if (errno == EEXIST) return ERROR_ACCESS_DENIED;
+                    if (errno != ENOENT && errno != EPERM && errno != EINVAL) return RcFromErrno(errno);
+                }
+                if (linkat(AT_FDCWD, proc, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    emptyPathRefused = true;
+                    return NO_ERROR;
+                }
                 return errno == EEXIST ? ERROR_ACCESS_DENIED : RcFromErrno(errno);
             }
             // A name is needed to rename over the target.
@@ -206,12 +216,16 @@ int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas
 
 using namespace detail;
 
-int DosSameFile(std::string_view a, std::string_view b, bool& same) {
+int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissing) {
     same = false;
+    if (bMissing) *bMissing = false;
     // The second name is the one usually missing (a new target): looked up first.
     Resolved ra, rb;
     if (int rc = Resolve(b, rb)) return rc;
-    if (!rb.lastExists) return NO_ERROR;
+    if (!rb.lastExists) {
+        if (bMissing) *bMissing = true;
+        return NO_ERROR;
+    }
     if (int rc = Resolve(a, ra)) return rc;
     if (!ra.lastExists) return NO_ERROR;
     struct stat sa, sb;

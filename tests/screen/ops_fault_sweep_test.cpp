@@ -259,7 +259,10 @@ protected:
             if (host::DosQueryPathInfo(std::string(Path(e)) + Name(e), info) == 0) {
                 if ((info.attrFile & 0x27) != (fileList.attributes[e] & 0x27))
                     out << Name(e) << " attributes " << info.attrFile << " but listed " << fileList.attributes[e] << "; ";
-                if (!overwritten && (info.fdateLastWrite != WriteDate(e) || info.ftimeLastWrite != WriteTime(e)))
+                // A secure erase cut short may have written over a file (its time is then new) even
+                // where the data left look like the old; the list keeps the time it loaded.
+                const bool mayBeWritten = overwritten || op.check == Check::SecureErase;
+                if (!mayBeWritten && (info.fdateLastWrite != WriteDate(e) || info.ftimeLastWrite != WriteTime(e)))
                     out << Name(e) << " date/time differs from the list; ";
             }
         }

@@ -7,6 +7,7 @@
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "ops/copy_files.h"
+#include "ops/targets.h"
 
 int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace) {
     uint32_t options = append ? host::DCPY_EXISTING | host::DCPY_APPEND : replace ? host::DCPY_EXISTING : 0;
@@ -57,10 +58,7 @@ int RefuseSameFile(const std::string& source, const std::string& target, bool* t
 }
 
 int RefuseDeviceTarget(const std::string& target) {
-    const std::string name = BaseName(target);
-    bool device = false;
-    for (const char* d : {"prn", "con", "lpt1", "lpt2"}) device = device || host::NamesEqualNoCase(name, d);
-    if (!device || GetAttrib(target) != -1) return 0;
+    if (!IsDeviceWord(BaseName(target)) || GetAttrib(target) != -1) return 0;
     fsState.lastRc = 0;
     ShowMessage(target);
     AskContinue("Target name is a device, file skipped");

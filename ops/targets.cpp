@@ -57,14 +57,17 @@ bool RefuseWildCards(const std::string& text) {
     return true;
 }
 
+bool IsDeviceWord(std::string_view name) {
+    for (const char* device : {"prn", "con", "lpt1", "lpt2"})
+        if (host::NamesEqualNoCase(name, device)) return true;
+    return false;
+}
+
 int IsDeviceName(std::string& text) {
-    for (const char* device : {"prn:", "con:", "lpt1:", "lpt2:"}) {
-        if (host::NamesEqualNoCase(text, device)) {
-            text.pop_back();
-            return 1;
-        }
-    }
-    return 0;
+    if (text.empty() || text.back() != ':' || !IsDeviceWord(std::string_view(text).substr(0, text.size() - 1)))
+        return 0;
+    text.pop_back();
+    return 1;
 }
 
 void CompleteTarget(std::string& text) {

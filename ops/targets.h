@@ -3,6 +3,7 @@
 // and the check that a target directory exists (offering to create it).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // When text begins with a double quote, every double quote is taken out.
 void StripQuotes(std::string& text);
@@ -13,6 +14,9 @@ bool RefuseWildCards(const std::string& text);
 // A device name keeps (or gets) its colon; any other target of two or more characters that does not
 // end in ":" or "\" gets "\".
 void CompleteTarget(std::string& text);
+// True when name (without a colon) is one of the devices a copy may write to: prn, con, lpt1, lpt2,
+// in any case.
+bool IsDeviceWord(std::string_view name);
 // 1 when text is "prn:", "con:", "lpt1:" or "lpt2:" (any case); the colon is then removed.
 int IsDeviceName(std::string& text);
 // A drive-only target "D:": text becomes "D:\" + that drive's current directory + "\". 1 done; 0

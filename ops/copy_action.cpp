@@ -36,6 +36,15 @@ bool SinceDateAndTarget(std::string& w, uint32_t& sinceDate, std::string_view qu
     return Prompt(w, question, 75, false) == 1 && !w.empty();
 }
 
+// A target without wild cards loses its quotes and gets an upper-case drive letter; false when it
+// was refused.
+bool CleanTarget(std::string& w) {
+    if (RefuseWildCards(w)) return false;
+    StripQuotes(w);
+    UpperDriveLetter(w);
+    return true;
+}
+
 bool DriveOnly(const std::string& w) { return w.size() == 2 && w[1] == ':'; }
 
 }  // namespace
@@ -65,9 +74,7 @@ void CopyAction(int option, std::string_view argument) {
     default:
         return;
     }
-    if (RefuseWildCards(w)) return;
-    StripQuotes(w);
-    UpperDriveLetter(w);
+    if (!CleanTarget(w)) return;
     const bool checked = option == kCopyNormal || option == kCopyDate || option == kCopyUpdate;
     if (checked) {
         if (option != kCopyDate) CompleteTarget(w);
@@ -102,9 +109,7 @@ void SubcopyAction(int option, std::string_view argument) {
     default:
         return;
     }
-    if (RefuseWildCards(w)) return;
-    StripQuotes(w);
-    UpperDriveLetter(w);
+    if (!CleanTarget(w)) return;
     const int position = MenuColumn(MenuRecord::Subcopy) + (option + 5) * screenState.screenCols;
     if (option == kSubChange - 10) {
         CopyFiles(kSubChange, w, sinceDate, position, askCreate, argumentGiven);

@@ -84,57 +84,40 @@ check_files() {
   echo "$what killed with $done_count of $count files complete in the target, $unnamed unnamed file(s) open there"
 }
 
+# Starts velta, marks every file, runs the first item of the pull-down under key (hint: its help
+# line) with target D:\ (question: its prompt), and kills velta once one file is done.
+to_d_and_kill() {
+  local key=$1 hint=$2 question=$3
+  e2e_start 25 80 /SFA
+  e2e_wait_for "Line=1 "
+  e2e_send M-F1
+  e2e_wait_for "M=$count "
+  e2e_send "$key"
+  e2e_wait_for "$hint"
+  e2e_send Enter
+  e2e_wait_for "Spacebar marks and unmarks files."
+  e2e_send Enter
+  e2e_wait_for "$question"
+  e2e_type 'D:\'
+  e2e_send Enter
+  kill_when_one_is_done
+}
+
 # Copy: mark every file, Copy Normal to D:.
 make_files
-e2e_start 25 80 /SFA
-e2e_wait_for "Line=1 "
-e2e_send M-F1
-e2e_wait_for "M=$count "
-e2e_send c
-e2e_wait_for "Perform the function with no special options."
-e2e_send Enter
-e2e_wait_for "Spacebar marks and unmarks files."
-e2e_send Enter
-e2e_wait_for "for copying to."
-e2e_type 'D:\'
-e2e_send Enter
-kill_when_one_is_done
+to_d_and_kill c "Perform the function with no special options." "for copying to."
 check_files copy
 
 # Move to another drive: a copy, then the source goes.
 e2e_new_run
 make_files
-e2e_start 25 80 /SFA
-e2e_wait_for "Line=1 "
-e2e_send M-F1
-e2e_wait_for "M=$count "
-e2e_send m
-e2e_wait_for "Move the file and do not replace existing files."
-e2e_send Enter
-e2e_wait_for "Spacebar marks and unmarks files."
-e2e_send Enter
-e2e_wait_for "Move marked files to?"
-e2e_type 'D:\'
-e2e_send Enter
-kill_when_one_is_done
+to_d_and_kill m "Move the file and do not replace existing files." "Move marked files to?"
 check_files move
 
 # Copy over older files of the same names: each name holds the old file or the new one, whole.
 e2e_new_run
 make_files
 for ((i = 1; i <= count; i++)); do printf 'old %d' "$i" >"$target/BIG$i.BIN"; done
-e2e_start 25 80 /SFA
-e2e_wait_for "Line=1 "
-e2e_send M-F1
-e2e_wait_for "M=$count "
-e2e_send c
-e2e_wait_for "Perform the function with no special options."
-e2e_send Enter
-e2e_wait_for "Spacebar marks and unmarks files."
-e2e_send Enter
-e2e_wait_for "for copying to."
-e2e_type 'D:\'
-e2e_send Enter
-kill_when_one_is_done
+to_d_and_kill c "Perform the function with no special options." "for copying to."
 check_files "copy over old files" old
 echo "ok"

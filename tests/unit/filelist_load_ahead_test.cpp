@@ -165,6 +165,18 @@ protected:
         ASSERT_EQ(host::DosSetPathInfo(dos, st), 0) << dos;
     }
 
+    // One load during which names vanish after the directory read (v records them); they are put
+    // back afterwards.
+    Snapshot LoadWhileNamesVanish(const std::string& listText, bool ahead, Vanish& v) {
+        host::HostSetDirectoryReadHook(TakeAway);
+        Snapshot s = Load(listText, ahead);
+        host::HostSetDirectoryReadHook(nullptr);
+        for (auto it = v.moved.rbegin(); it != v.moved.rend(); ++it) MoveKeepingTimes(it->second, it->first);
+        EXPECT_FALSE(v.moved.empty());
+        v.moved.clear();
+        return s;
+    }
+
     // One load from a fresh list, with the statuses read ahead or not.
     Snapshot Load(const std::string& listText, bool ahead) {
         host::HostSetStatusAhead(ahead);
@@ -253,14 +265,7 @@ TEST_F(LoadAhead, SameListWhenFilesVanishAfterTheDirectoryRead) {
         SCOPED_TRACE(listText);
         Load(listText, false);
         Snapshot both[2];
-        for (bool ahead : {false, true}) {
-            host::HostSetDirectoryReadHook(TakeAway);
-            both[ahead] = Load(listText, ahead);
-            host::HostSetDirectoryReadHook(nullptr);
-            for (auto it = v.moved.rbegin(); it != v.moved.rend(); ++it) MoveKeepingTimes(it->second, it->first);
-            EXPECT_FALSE(v.moved.empty());
-            v.moved.clear();
-        }
+        for (bool ahead : {false, true}) both[ahead] = LoadWhileNamesVanish(listText, ahead, v);
         EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
         for (const auto& e : both[1].entries) EXPECT_FALSE(VanishingName(e.name)) << e.path << e.name;
     }
@@ -290,14 +295,7 @@ TEST_F(LoadAhead, SameListAcrossDirectoryBlocks) {
         EXPECT_GT(both[0].entries.size(), 200u);
         EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
 
-        for (bool ahead : {false, true}) {
-            host::HostSetDirectoryReadHook(TakeAway);
-            both[ahead] = Load(listText, ahead);
-            host::HostSetDirectoryReadHook(nullptr);
-            for (auto it = v.moved.rbegin(); it != v.moved.rend(); ++it) MoveKeepingTimes(it->second, it->first);
-            EXPECT_FALSE(v.moved.empty());
-            v.moved.clear();
-        }
+        for (bool ahead : {false, true}) both[ahead] = LoadWhileNamesVanish(listText, ahead, v);
         EXPECT_TRUE(both[0] == both[1]) << both[0].entries.size() << " / " << both[1].entries.size();
 
         for (int nth : {2, 300, 1500, 2350})

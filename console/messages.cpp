@@ -25,15 +25,26 @@ const std::string& MarkHelpLine2() {
                                  " rapidly mark and unmark files.   (enter finishes)";
     return s;
 }
-}  // namespace
 
-void ShowMessage(std::string_view text) {
+// The message line, without showing it on the terminal yet.
+void WriteMessage(std::string_view text) {
     int cells = host::TextCells(text);
     std::string t = cells > 77 ? Cut(text, 76, cells) : std::string(text);
     uint8_t a = Attr(Role::INPUT);
     FillCells(' ', 78, a, Pos(1, 1));
     WriteText(t, cells, a, Pos(1, 1 + (77 - cells) / 2), 0);
+}
+
+}  // namespace
+
+void ShowMessage(std::string_view text) {
+    WriteMessage(text);
     host::VioPresent();
+}
+
+void ShowProgressMessage(std::string_view text) {
+    WriteMessage(text);
+    host::VioPresentThrottled();
 }
 
 KeyCode ShowMessageWait(std::string_view text) {

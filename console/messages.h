@@ -9,6 +9,9 @@
 
 // The text centred on the message line (cut to 76 cells when longer than 77); returns at once.
 void ShowMessage(std::string_view text);
+// The same for a message per file of a long run: shown on the terminal at most about 30 times a
+// second (and always before the next question waits for a key).
+void ShowProgressMessage(std::string_view text);
 // A framed box with the text and "Press any key to continue."; answers the key.
 KeyCode ShowMessageWait(std::string_view text);
 // The text (at most 46 cells) and ", type any key to abort/continue." on row 2; answers the key.

@@ -93,7 +93,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         run.FrameIfPending();
         const int e = static_cast<int>(fileList.order[p]);
         if (!IsMarkedFile(e)) continue;
-        run.BeforeFile();
+        run.BeforeFile(Size(e));
         if ((kind == kCopyDate || kind == kSubDate) && WriteDate(e) < sinceDate) continue;
         EntryFullPath(source, e);
 
@@ -113,7 +113,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
                 AbsolutePathText(t);
             }
         } else {
-            ShowMessage(source + " (marked file)");
+            ShowProgressMessage(source + " (marked file)");
             FillCells(' ', 77, Attr(Role::INPUT), Pos(2, 2));
         }
 
@@ -142,10 +142,9 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         const int sourceAttributes = kind == kSubBackup ? GetAttrib(source) : -1;
 
         if (kind == kCopyAppend && CheckAppendTarget(t) != 0) return result;
-        {
-            host::HostFile in;
-            if (host::DosOpen(source, host::OpenMode::Read, in) != 0 || IsDevice(in, source)) result = -2;
-        }
+        // The source stays open for the copy itself, which reads it through this handle.
+        host::HostFile in;
+        if (host::DosOpen(source, host::OpenMode::Read, in) != 0 || IsDevice(in, source)) result = -2;
         fsState.lastRc = 0;
         if (kind != kCopyAppend && result == 0) {
             host::HostFile out;
@@ -189,8 +188,11 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
                 result = 1;
             }
         }
+        host::CopyDetails details;
+        details.source = &in;
+        details.targetJustLookedUp = targetMissing && kind != kCopyAppend;
         if (result == 0) {
-            const int r = CopyOneFile(source, t, kind == kCopyAppend, true, noEas, replace);
+            const int r = CopyOneFile(source, t, kind == kCopyAppend, true, noEas, replace, &details);
             if (r == 1) {
                 --p;
                 run.framePending = true;
@@ -198,7 +200,8 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
             result = r;
         }
         if (result == 0) {
-            CompleteCopiedFile(e, t, name, kind != kCopyDevice && kind != kCopyAppend);
+            CompleteCopiedFile(e, t, name, kind != kCopyDevice && kind != kCopyAppend,
+                               details.attributesKnown ? static_cast<int>(details.attributes) : -1);
             ++run.processed;
             if (kind == kSubBackup && sourceAttributes != -1) {
                 const uint32_t a = static_cast<uint32_t>(sourceAttributes) & ~host::FILE_ARCHIVED;

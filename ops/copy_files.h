@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ops/long_names.h"
+#include "platform/dos.h"
 
 // Copy kinds: Copy option i is kind i, Subcopy option i is kind i + 10; a device target is kind 8.
 enum CopyKind : int {
@@ -32,15 +33,19 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
 // answer (-2 go on with the next file, 2 the source was not found). A failed copy never leaves a
 // partial target and never touches an old one. replace false: a file found under the target's name
 // is never replaced (the copy fails with access denied instead).
+// details (when given) passes what the caller holds to the copy service and takes what it learnt.
 int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
-                bool replace = true);
+                bool replace = true, host::CopyDetails* details = nullptr);
 // The copy itself: the platform's copy service (data, extended attributes and time; noEas: the data
 // only). The service's return code.
-int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace = true);
+int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace = true,
+             host::CopyDetails* details = nullptr);
 
 // The steps after a file was copied or moved to target: the long name set or removed, the safe
-// mark, and the list's attributes for the source given to the target.
-void CompleteCopiedFile(int entry, const std::string& target, const TargetName& name, bool setAttributes);
+// mark, and the list's attributes for the source given to the target. targetAttributes: the
+// target's attribute word where the copy knows it (-1 not known).
+void CompleteCopiedFile(int entry, const std::string& target, const TargetName& name, bool setAttributes,
+                        int targetAttributes = -1);
 
 // 1 when source and target name one file through different names (another drive letter, case,
 // a link): told to the user, and the file must be skipped. targetMissing (when given) is set when

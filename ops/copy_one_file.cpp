@@ -9,19 +9,20 @@
 #include "ops/copy_files.h"
 #include "ops/targets.h"
 
-int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace) {
+int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace,
+             host::CopyDetails* details) {
     uint32_t options = append ? host::DCPY_EXISTING | host::DCPY_APPEND : replace ? host::DCPY_EXISTING : 0;
     if (noEas) options |= host::DCPY_DATAONLY;
-    return host::DosCopy(source, target, options);
+    return host::DosCopy(source, target, options, details);
 }
 
 int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
-                bool replace) {
+                bool replace, host::CopyDetails* details) {
     const uint8_t a = Attr(Role::INPUT);
     FillCells(' ', 77, a, Pos(2, 2));
     WriteText(copying ? "Copying to  " : " Moving to  ", 12, a, Pos(2, 2), 0);
     WriteText(target, screenState.screenCols - 15, a, Pos(2, 13), 0);
-    const int rc = CopyData(source, target, append, noEas, replace);
+    const int rc = CopyData(source, target, append, noEas, replace, details);
     if (rc == 0) return 0;
     fsState.lastRc = rc;
     if (target.size() >= 2 && target[1] == ':') fsState.critDrive = (target[0] & ~0x20) - 'A';
@@ -33,14 +34,16 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
     return CritError();
 }
 
-void CompleteCopiedFile(int entry, const std::string& target, const TargetName& name, bool setAttributes) {
+void CompleteCopiedFile(int entry, const std::string& target, const TargetName& name, bool setAttributes,
+                        int targetAttributes) {
     if (name.pending) {
         if (name.kind == kShortToLong) ClearLongName(target);
         else if (name.kind == kLongToShort) SetLongName(target, name.longName);
         fsState.lastRc = 0;
     }
     SafeMarkAfterRun(entry);
-    if (setAttributes) {
+    // A target the copy already gave the list's attributes needs no second look.
+    if (setAttributes && targetAttributes != static_cast<int>(AttrByte(entry))) {
         PutAttrib(target, AttrByte(entry));
         fsState.lastRc = 0;
     }

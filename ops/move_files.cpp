@@ -92,7 +92,7 @@ void MoveAction(int option, std::string_view argument) {
         EntryName(entryName, e);
         TargetName name = FileTargetName(w, source, entryName);
         std::string t = name.path;
-        ShowMessage(source + " (marked file)");
+        ShowProgressMessage(source + " (marked file)");
         bool existed = Exists(t);
         if (name.kind == kLongToShort && name.pending && existed) {
             if (NumberShortName(t, name.longName) == 2) {

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kFilesColumn = 36, kDiskColumn = 28;
 constexpr int64_t kMinDrawIntervalMs = 33;
+// Below this much room beyond the next file the free space is read before every file.
+constexpr uint64_t kFreeSpaceSlack = 256ull << 20;
 
 int64_t NowMs() {
     using namespace std::chrono;
@@ -77,11 +79,19 @@ void ProgressRun::FrameIfPending() {
     DrawProgressBox(diskSize, drive, diskFigures);
 }
 
-void ProgressRun::BeforeFile() {
-    if (DiskFree(drive, freeSpace) != 0) freeSpace = UINT64_MAX;  // not a lettered drive: not known
-    fsState.lastRc = 0;
-    if (!thermometer) return;
+void ProgressRun::BeforeFile(uint64_t nextSize) {
+    // Reading the free space is a call to the file system per file. Between redraws the last figure
+    // serves while the drive has ample room for the next file: the space check needs the true
+    // figure only near a full disk, and a disk that fills meanwhile fails the copy safely anyway.
     const int64_t now = NowMs();
+    const bool ample = freeSpace != UINT64_MAX && nextSize != UINT64_MAX && freeSpace >= kFreeSpaceSlack &&
+                       freeSpace - kFreeSpaceSlack >= nextSize;
+    if (!ample || freeReadMs == INT64_MIN || now - freeReadMs >= kMinDrawIntervalMs) {
+        if (DiskFree(drive, freeSpace) != 0) freeSpace = UINT64_MAX;  // not a lettered drive: not known
+        fsState.lastRc = 0;
+        freeReadMs = now;
+    }
+    if (!thermometer) return;
     if (opsState.lastDrawMs != INT64_MIN && now - opsState.lastDrawMs < kMinDrawIntervalMs) return;
     opsState.lastDrawMs = now;
     UpdateProgressBox(processed, total, freeSpace == UINT64_MAX ? 0 : freeSpace, Attr(Role::THERMB), diskSize,

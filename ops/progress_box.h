@@ -22,13 +22,15 @@ struct ProgressRun {
     uint64_t freeSpace = 0;
     uint32_t total = 0;        // markedFiles when the box was last drawn
     uint32_t processed = 0;    // files done since then
+    int64_t freeReadMs = INT64_MIN;  // when freeSpace was last read from the drive
 
     // Before each position: draws the box when a frame is pending (processed back to 0, total
     // from the marked files).
     void FrameIfPending();
-    // Before each marked file: reads the free space and, with the thermometer on, updates the box
-    // (at most about 30 drawings a second, so the display never slows the work down).
-    void BeforeFile();
+    // Before each marked file (nextSize: its size, where it is to be written): brings the free space
+    // up to date and, with the thermometer on, updates the box (at most about 30 drawings a second,
+    // so the display never slows the work down).
+    void BeforeFile(uint64_t nextSize = UINT64_MAX);
     // After a menu covered the box: draws it again at once.
     void Redraw();
     // The end of a run that finished its loop: unless the operation was given its argument, the

@@ -159,6 +159,18 @@ int VioWrtCharStrAtt(std::string_view utf8, int row, int col, uint8_t attr, int 
     int written = 0;
     int lastRow = -1, lastCol = -1;  // the cell of the last character written, for a combining mark
     for (size_t i = 0; i < utf8.size();) {
+        // Plain ASCII over a cell that holds no half of a wide character: the common case, kept short.
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b >= 0x20 && b < 0x7F && row < consoleState.rows && (maxCells < 0 || written < maxCells)) {
+            Cell& cell = GridCell(row, col);
+            if (cell.ch < 0x300) {
+                cell = Cell{b, attr};
+                lastRow = row, lastCol = col;
+                ++written, ++i;
+                if (++col >= consoleState.cols) ++row, col = 0;
+                continue;
+            }
+        }
         Utf8Char c = DecodeUtf8(utf8, i);
         const char32_t ch = DisplayChar(c);
         const int width = CharCells(ch);
@@ -193,6 +205,14 @@ void VioWrtNCell(Cell cell, int count, int row, int col) {
     const int width = cell.ch == WideTail ? 1 : std::max(CharCells(cell.ch), 1);
     if (cell.ch == WideTail) cell = Cell{U' ', cell.attr};
     while (count > 0 && row < consoleState.rows) {
+        Cell& target = GridCell(row, col);
+        if (width == 1 && target.ch < 0x300) {
+            // Narrow over narrow: nothing of a wide character to mend.
+            target = cell;
+            --count;
+            if (++col >= consoleState.cols) ++row, col = 0;
+            continue;
+        }
         if (width == 2 && (count < 2 || col == consoleState.cols - 1)) {
             PutChar(row, col, U' ', cell.attr);
             count -= 1;

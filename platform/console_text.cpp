@@ -165,6 +165,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
 int TextCells(std::string_view utf8) {
     int cells = 0;
     for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b >= 0x20 && b < 0x7F) {  // printable ASCII: one cell each
+            ++cells, ++i;
+            continue;
+        }
         Utf8Char c = DecodeUtf8(utf8, i);
         cells += CharCells(DisplayChar(c));
         i += c.length;
@@ -176,6 +181,12 @@ std::string_view CutToCells(std::string_view utf8, int cells) {
     int used = 0;
     size_t i = 0;
     while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b >= 0x20 && b < 0x7F) {  // printable ASCII: one cell each
+            if (used + 1 > cells) break;
+            ++used, ++i;
+            continue;
+        }
         Utf8Char c = DecodeUtf8(utf8, i);
         int w = CharCells(DisplayChar(c));
         if (used + w > cells) break;

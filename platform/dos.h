@@ -189,12 +189,15 @@ public:
     int Fd() const { return fd_; }
     // maxEnd: the file may not grow past this offset (size= emulation); UINT64_MAX for no limit.
     // child: a printer command writing the handle's data, waited for on Close.
-    void Adopt(int fd, uint64_t maxEnd, int child = -1);
+    // type: the handle type DosQueryHType answers, where the opener already knows it (-1 not known).
+    void Adopt(int fd, uint64_t maxEnd, int child = -1, int type = -1);
+    int KnownType() const { return type_; }
 
 private:
     int fd_ = -1;
     uint64_t maxEnd_ = UINT64_MAX;
     int child_ = -1;
+    int type_ = -1;
 };
 
 // The names CON, PRN, LPT1 and LPT2 (any case, in any directory, when no file of that name is there)
@@ -229,7 +232,17 @@ constexpr uint32_t DCPY_DATAONLY = 0x08;  // host extension: the data only (no E
 // A failed append gives the target its old length back. A source that changes size while it is
 // copied answers 32 and leaves no copy. Without DCPY_EXISTING an existing target answers 5; the
 // source itself, a read-only target and directories answer 5.
-int DosCopy(std::string_view from, std::string_view to, uint32_t options);
+// Host extension, for copying many files: what the caller already holds, and what the copy learnt.
+struct CopyDetails {
+    // In: the source already open for reading (from still names it); it is read from its start.
+    const HostFile* source = nullptr;
+    // In: DosSameFile has just found the target missing: its lookup is not made again.
+    bool targetJustLookedUp = false;
+    // Out: the attribute word the target has now, where the copy knows it without asking.
+    bool attributesKnown = false;
+    uint32_t attributes = 0;
+};
+int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details = nullptr);
 // same: a and b name one host file (through other drive letters, case or links). Missing names are
 // not the same as anything. bMissing (when given) is set when b was found missing in a folder that
 // exists (what DosQueryPathInfo would answer with 2).

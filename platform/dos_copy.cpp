@@ -21,13 +21,18 @@ namespace detail {
 
 namespace {
 
-// Copies the rest of in to out. copied receives the bytes moved.
-int CopyData(int in, int out, uint64_t& copied) {
+// Copies in, from its start, to out: expect bytes (the size the source had when it was opened), or
+// up to its end where it turned out shorter. copied receives the bytes moved. The source's own file
+// position is not used, so a handle the caller opened serves as well as one opened here.
+int CopyData(int in, int out, uint64_t expect, uint64_t& copied) {
     copied = 0;
+    loff_t inPos = 0;
     bool kernelCopy = true;
-    while (kernelCopy) {
+    // A file that grows meanwhile is caught by the size check after the copy: no need to ask for
+    // the end once the expected bytes are there.
+    while (kernelCopy && (copied < expect || expect == 0)) {
         if (int rc = FaultCheck(HostService::Write)) return rc;
-        ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        ssize_t n = copy_file_range(in, &inPos, out, nullptr, 1 << 30, 0);
         if (n == 0) return NO_ERROR;
         if (n > 0) {
             copied += static_cast<uint64_t>(n);
@@ -41,10 +46,11 @@ int CopyData(int in, int out, uint64_t& copied) {
         }
         return RcFromErrno(errno);
     }
+    if (kernelCopy) return NO_ERROR;
     constexpr size_t kBuf = 1 << 20;
     std::unique_ptr<char[]> buf(new char[kBuf]);
     while (true) {
-        ssize_t n = read(in, buf.get(), kBuf);
+        ssize_t n = pread(in, buf.get(), kBuf, static_cast<off_t>(copied));
         if (n == 0) return NO_ERROR;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -64,9 +70,11 @@ int CopyData(int in, int out, uint64_t& copied) {
 }
 
 // The user extended attributes (the stored DOS attributes among them) and the last-write time
-// (from sourceNow, the source's status after its data were copied).
-int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow) {
+// (from sourceNow, the source's status after its data were copied). noEas is set when the source
+// had no extended attributes at all.
+int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow, bool& noEas) {
     ssize_t n = flistxattr(in, nullptr, 0);
+    noEas = n == 0;
     if (n > 0) {
         std::string names(static_cast<size_t>(n) + 256, '\0');
         n = flistxattr(in, names.data(), names.size());
@@ -182,19 +190,34 @@ int CheckSourceSteady(int in, uint64_t sizeAtStart, uint64_t copied, struct stat
     return NO_ERROR;
 }
 
-// Copies in into a staged file beside target and publishes it.
+// The attribute word of a file with this mode and name and no stored record.
+uint32_t AttributesWithoutRecord(unsigned mode, const std::string& hostPath) {
+    StatInfo si;
+    si.mode = S_IFREG | mode;
+    FileStatus3 info;
+    FillStatus(si, std::string_view(hostPath).substr(hostPath.rfind('/') + 1), false, 0, info);
+    return info.attrFile;
+}
+
+// Copies in into a staged file beside target and publishes it. details (when given) learns the
+// target's attributes where they follow from what was written.
 int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std::string& target, unsigned mode,
-               bool replace, bool failEas, bool dataOnly) {
+               bool replace, bool failEas, bool dataOnly, CopyDetails* details = nullptr) {
     Staging st;
     if (int rc = st.Open(dir, mode & 0777)) return rc;
-    fchmod(st.fd, mode & 07777);
+    const bool modeSet = fchmod(st.fd, mode & 07777) == 0;
     uint64_t copied = 0;
     struct stat now;
-    int rc = CopyData(in, st.fd, copied);
+    bool noEas = true;
+    int rc = CopyData(in, st.fd, static_cast<uint64_t>(ss.st_size), copied);
     if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
-    if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
     if (rc == 0) rc = st.Publish(target, replace);
     const int closeRc = st.Close(rc == 0);
+    if (rc == 0 && closeRc == 0 && details && modeSet && noEas) {
+        details->attributesKnown = true;
+        details->attributes = AttributesWithoutRecord(mode & 07777, target);
+    }
     return rc ? rc : closeRc;
 }
 
@@ -212,6 +235,38 @@ int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas
     return rc;
 }
 
+namespace {
+
+// The target DosSameFile last found missing, kept for the copy that follows at once: only when the
+// caller says it has just asked, and only for a moment, so that nothing stale is ever used for long.
+// A name made there meanwhile is still refused by the link that publishes the copy.
+struct MissingTarget {
+    std::string typed;
+    Resolved resolved;
+    struct timespec at {};
+};
+MissingTarget& LastMissingTarget() {
+    static MissingTarget memo;
+    return memo;
+}
+constexpr long kMissingTargetMs = 250;
+
+bool TakeMissingTarget(std::string_view typed, Resolved& out) {
+    MissingTarget& memo = LastMissingTarget();
+    if (memo.typed.empty() || memo.typed != typed) return false;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const long ageMs = (now.tv_sec - memo.at.tv_sec) * 1000 + (now.tv_nsec - memo.at.tv_nsec) / 1000000;
+    const bool fresh = ageMs >= 0 && ageMs <= kMissingTargetMs;
+    if (fresh) out = std::move(memo.resolved);
+    memo.typed.clear();
+    return fresh;
+}
+
+}  // namespace
+
+void ForgetMissingTarget() { LastMissingTarget() = MissingTarget{}; }
+
 }  // namespace detail
 
 using namespace detail;
@@ -219,11 +274,16 @@ using namespace detail;
 int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissing) {
     same = false;
     if (bMissing) *bMissing = false;
+    LastMissingTarget().typed.clear();
     // The second name is the one usually missing (a new target): looked up first.
     Resolved ra, rb;
     if (int rc = Resolve(b, rb)) return rc;
     if (!rb.lastExists) {
         if (bMissing) *bMissing = true;
+        MissingTarget& memo = LastMissingTarget();
+        memo.typed.assign(b);
+        memo.resolved = std::move(rb);
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &memo.at);
         return NO_ERROR;
     }
     if (int rc = Resolve(a, ra)) return rc;
@@ -234,37 +294,61 @@ int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissi
     return NO_ERROR;
 }
 
-int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
+int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
+    if (details) details->attributesKnown = false;
     if (int rc = FaultCheck(HostService::Copy)) return rc;
+    // The source: the caller's open handle, or looked up and opened here.
+    const bool sourceGiven = details && details->source && details->source->IsOpen();
     Resolved src;
-    if (int rc = Resolve(from, src)) return rc;
-    if (!src.lastExists) return ERROR_FILE_NOT_FOUND;
     struct stat ss;
-    if (FollowStat(src, ss) != 0) return RcFromErrno(errno);
+    if (sourceGiven) {
+        if (fstat(details->source->Fd(), &ss) != 0) return RcFromErrno(errno);
+    } else {
+        if (int rc = Resolve(from, src)) return rc;
+        if (!src.lastExists) return ERROR_FILE_NOT_FOUND;
+        if (FollowStat(src, ss) != 0) return RcFromErrno(errno);
+    }
     if (!S_ISREG(ss.st_mode)) return ERROR_ACCESS_DENIED;
+    int in = -1;
+    struct Closer {
+        int fd = -1;
+        ~Closer() {
+            if (fd >= 0) close(fd);
+        }
+    } inCloser;
+    auto openSource = [&]() {
+        if (sourceGiven) {
+            in = details->source->Fd();  // its status was just taken
+            return NO_ERROR;
+        }
+        in = inCloser.fd = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) return RcFromErrno(errno);
+        return fstat(in, &ss) == 0 ? NO_ERROR : RcFromErrno(errno);
+    };
 
     Resolved dst;
-    if (int rc = Resolve(to, dst)) return rc;
+    if (!(details && details->targetJustLookedUp && TakeMissingTarget(to, dst)))
+        if (int rc = Resolve(to, dst)) return rc;
     if (int rc = FaultCheck(HostService::Open)) return rc;
     if (!dst.lastExists && IsDeviceName(dst.typedLast)) {
         HostFile dev;
         if (int rc = OpenDevice(dst.typedLast, true, dev)) return rc;
-        int in = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) return RcFromErrno(errno);
+        if (int rc = openSource()) return rc;
         char buf[65536];
         int rc = NO_ERROR;
+        off_t at = 0;
         while (rc == 0) {
-            ssize_t n = read(in, buf, sizeof buf);
+            ssize_t n = pread(in, buf, sizeof buf, at);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 if (n < 0) rc = RcFromErrno(errno);
                 break;
             }
+            at += n;
             if ((rc = FaultCheck(HostService::Write)) != 0) break;
             size_t written = 0;
             rc = dev.Write(buf, static_cast<size_t>(n), written);
         }
-        close(in);
         int closeRc = dev.Close();
         return rc ? rc : closeRc;
     }
@@ -303,22 +387,18 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
         roomForTemp = freeNow;
     }
 
-    int in = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return RcFromErrno(errno);
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } inCloser{in};
-    if (fstat(in, &ss) != 0) return RcFromErrno(errno);
+    if (int rc = openSource()) return rc;
+    if (!S_ISREG(ss.st_mode)) return ERROR_ACCESS_DENIED;
 
-    if (!exists) return CopyStaged(in, ss, dst.parentHost, target, ss.st_mode & 0777, false, failEas, dataOnly);
+    if (!exists)
+        return CopyStaged(in, ss, dst.parentHost, target, ss.st_mode & 0777, false, failEas, dataOnly, details);
 
     if (append) {
         int out = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
         if (out < 0) return RcFromErrno(errno);
         uint64_t copied = 0;
         struct stat now;
-        int rc = CopyData(in, out, copied);
+        int rc = CopyData(in, out, static_cast<uint64_t>(ss.st_size), copied);
         if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
         // A failed append gives the target its old length back.
         if (rc != 0 && ftruncate(out, static_cast<off_t>(oldSize)) != 0) rc = RcFromErrno(errno);
@@ -331,7 +411,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
     const bool statOk = statvfs(dst.parentHost.c_str(), &vs) == 0;
     const uint64_t hostFree = statOk ? static_cast<uint64_t>(vs.f_bavail) * vs.f_frsize : UINT64_MAX;
     const bool room = RoundUp512(srcSize) <= roomForTemp && hostFree >= srcSize + 65536;
-    if (room) return CopyStaged(in, ss, dst.parentHost, target, ts.st_mode, true, failEas, dataOnly);
+    if (room) return CopyStaged(in, ss, dst.parentHost, target, ts.st_mode, true, failEas, dataOnly, details);
     // No room for a second copy: the target is rewritten in place, but only when the new data fits
     // where the old ones were and the free space; otherwise the old target stays untouched.
     if (srcSize > hostFree + oldSize) return ERROR_DISK_FULL;
@@ -339,10 +419,11 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options) {
     if (out < 0) return RcFromErrno(errno);
     uint64_t copied = 0;
     struct stat now;
-    int rc = CopyData(in, out, copied);
+    bool noEas = true;
+    int rc = CopyData(in, out, srcSize, copied);
     if (rc == 0) rc = CheckSourceSteady(in, srcSize, copied, now);
     if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
-    if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now, noEas);
     if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
     return rc;
 }

@@ -14,9 +14,21 @@ namespace host {
 
 using namespace detail;
 
+namespace {
+
+// The handle type of a file mode: 0 disk file, 1 character device, 2 pipe.
+uint32_t HandleType(mode_t mode) {
+    if (S_ISREG(mode) || S_ISDIR(mode)) return 0;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return 1;
+    return 2;
+}
+
+}  // namespace
+
 HostFile::~HostFile() { Close(); }
 
-HostFile::HostFile(HostFile&& other) noexcept : fd_(other.fd_), maxEnd_(other.maxEnd_), child_(other.child_) {
+HostFile::HostFile(HostFile&& other) noexcept
+    : fd_(other.fd_), maxEnd_(other.maxEnd_), child_(other.child_), type_(other.type_) {
     other.fd_ = -1;
     other.child_ = -1;
 }
@@ -27,23 +39,26 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
         fd_ = other.fd_;
         maxEnd_ = other.maxEnd_;
         child_ = other.child_;
+        type_ = other.type_;
         other.fd_ = -1;
         other.child_ = -1;
     }
     return *this;
 }
 
-void HostFile::Adopt(int fd, uint64_t maxEnd, int child) {
+void HostFile::Adopt(int fd, uint64_t maxEnd, int child, int type) {
     Close();
     fd_ = fd;
     maxEnd_ = maxEnd;
     child_ = child;
+    type_ = type;
 }
 
 int HostFile::Close() {
     if (fd_ < 0) return NO_ERROR;
     int rc = close(fd_) == 0 ? NO_ERROR : RcFromErrno(errno);
     fd_ = -1;
+    type_ = -1;
     if (child_ > 0) {
         int status = 0;
         while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {}
@@ -176,7 +191,8 @@ int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
         return RcFromErrno(err, ErrnoUse::File);
     }
     // Only the status flags among flags count here (O_APPEND stays as opened).
-    if (fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const bool typeKnown = fstat(fd, &sb) == 0;
+    if (typeKnown && S_ISREG(sb.st_mode)) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     uint64_t maxEnd = UINT64_MAX;
     if (writes && r.drive && r.drive->sizeLimit) {
         uint64_t used = TreeUsage(r.hostRoot);
@@ -185,7 +201,7 @@ int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
         uint64_t limit = r.drive->sizeLimit;
         maxEnd = limit > others ? (limit - others) / 512 * 512 : 0;
     }
-    file.Adopt(fd, maxEnd);
+    file.Adopt(fd, maxEnd, -1, typeKnown ? static_cast<int>(HandleType(sb.st_mode)) : -1);
     return NO_ERROR;
 }
 
@@ -211,11 +227,13 @@ int DosQueryHType(const HostFile& file, uint32_t& type, uint32_t& devAttr) {
     if (int rc = FaultCheck(HostService::QueryHType)) return rc;
     devAttr = 0;
     if (!file.IsOpen()) return ERROR_INVALID_HANDLE;
+    if (file.KnownType() >= 0) {
+        type = static_cast<uint32_t>(file.KnownType());
+        return NO_ERROR;
+    }
     struct stat sb;
     if (fstat(file.Fd(), &sb) != 0) return RcFromErrno(errno);
-    if (S_ISREG(sb.st_mode) || S_ISDIR(sb.st_mode)) type = 0;
-    else if (S_ISCHR(sb.st_mode) || S_ISBLK(sb.st_mode)) type = 1;
-    else type = 2;
+    type = HandleType(sb.st_mode);
     return NO_ERROR;
 }
 

@@ -62,6 +62,8 @@ bool LookupName(const std::string& dir, std::string_view name, std::string& stor
 int LookupOtherCase(const std::string& dir, std::string_view name, std::string& stored);
 // Forgets the folder listings LookupOtherCase keeps.
 void ResetNameCache();
+// Forgets the missing target DosSameFile keeps for the copy that follows it.
+void ForgetMissingTarget();
 // The key of the case-insensitive name comparison: NamesEqualNoCase(a, b) exactly when
 // FoldedName(a) == FoldedName(b).
 std::u32string FoldedName(std::string_view name);

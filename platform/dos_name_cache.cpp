@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -135,6 +136,8 @@ void Drain(NameCache& c) {
             else if (ev->mask & (IN_DELETE | IN_MOVED_FROM)) l->Remove(name);
             if (l->count > kMaxNames) Forget(c, static_cast<size_t>(l - c.listings.data()), true);
         }
+        // A read that left room for the largest report took all there were: no second read needed.
+        if (static_cast<size_t>(n) <= sizeof buf - (sizeof(inotify_event) + NAME_MAX + 1)) return;
     }
 }
 

@@ -271,6 +271,7 @@ void HostResetForTests() {
     detail::CloseAllSearches();
     detail::ResetStatusAhead();
     detail::ResetNameCache();
+    detail::ForgetMissingTarget();
     HostSetDirectoryReadHook(nullptr);
     detail::State() = detail::HostState{};
     HostClearFaults();

@@ -205,13 +205,18 @@ void VioWrtNCell(Cell cell, int count, int row, int col) {
     const int width = cell.ch == WideTail ? 1 : std::max(CharCells(cell.ch), 1);
     if (cell.ch == WideTail) cell = Cell{U' ', cell.attr};
     while (count > 0 && row < consoleState.rows) {
-        Cell& target = GridCell(row, col);
-        if (width == 1 && target.ch < 0x300) {
-            // Narrow over narrow: nothing of a wide character to mend.
-            target = cell;
-            --count;
-            if (++col >= consoleState.cols) ++row, col = 0;
-            continue;
+        if (width == 1) {
+            // Narrow over narrow: nothing of a wide character to mend, so the row is filled directly.
+            Cell* cells = &GridCell(row, 0);
+            while (count > 0 && col < consoleState.cols && cells[col].ch < 0x300) {
+                cells[col++] = cell;
+                --count;
+            }
+            if (col >= consoleState.cols) {
+                ++row, col = 0;
+                continue;
+            }
+            if (count == 0) break;
         }
         if (width == 2 && (count < 2 || col == consoleState.cols - 1)) {
             PutChar(row, col, U' ', cell.attr);

@@ -205,7 +205,10 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
                bool replace, bool failEas, bool dataOnly, CopyDetails* details = nullptr) {
     Staging st;
     if (int rc = st.Open(dir, mode & 0777)) return rc;
-    const bool modeSet = fchmod(st.fd, mode & 07777) == 0;
+    // The mask or a default ACL may have taken bits away: only then is the mode set again.
+    struct stat made;
+    const bool modeSet = (fstat(st.fd, &made) == 0 && (made.st_mode & 07777) == (mode & 07777)) ||
+                         fchmod(st.fd, mode & 07777) == 0;
     uint64_t copied = 0;
     struct stat now;
     bool noEas = true;

@@ -151,6 +151,23 @@ int HostFile::SyncData() {
 int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
     file.Close();
     if (int rc = FaultCheck(HostService::Open)) return rc;
+    // A plain file read under its stored name (every file of a loaded list) is opened straight away:
+    // one walk of the path instead of a lookup and then an open. Anything else takes the full way.
+    if (mode == OpenMode::Read) {
+        std::string exact;
+        if (ExactHostPath(path, exact)) {
+            const int fd = open(exact.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            if (fd >= 0) {
+                struct stat sb;
+                if (fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) {
+                    fcntl(fd, F_SETFL, O_RDONLY);
+                    file.Adopt(fd, UINT64_MAX, -1, 0);
+                    return NO_ERROR;
+                }
+                close(fd);
+            }
+        }
+    }
     Resolved r;
     if (int rc = Resolve(path, r)) return rc;
     bool writes = mode != OpenMode::Read;

@@ -52,6 +52,10 @@ int Resolve(std::string_view dosPath, Resolved& out);
 // The status of a resolved name following a link, as stat gives it: taken from the lookup where the
 // name is no link, else asked again. 0, or -1 with errno.
 int FollowStat(const Resolved& r, struct stat& out);
+// The host path a DOS path names when every name in it is spelled as stored (no lookup, no system
+// call beyond the drive's own check). false for a path with "." or "..", empty or overlong names, or
+// no name at all, and where the drive cannot be used.
+bool ExactHostPath(std::string_view dosPath, std::string& host);
 // Resolves only the drive or share of a DOS path (no component lookup): the root fields of out.
 int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest);
 // Finds name in the host directory dir: exact match first, else the first case-insensitive match in
@@ -60,6 +64,10 @@ bool LookupName(const std::string& dir, std::string_view name, std::string& stor
 // The second half of LookupName, for a name not in dir as spelled: 1 found (stored receives the first
 // case-insensitive match in byte order), 0 none, -1 dir is not a directory that can be read (errno).
 int LookupOtherCase(const std::string& dir, std::string_view name, std::string& stored);
+// True when LookupOtherCase holds a listing of the folder dir (asked under this path before) and
+// it shows no name that equals name without regard to case: the name is surely missing, found with
+// one look at the folder instead of a walk to the name. false means only "not known this way".
+bool HeldListingLacks(const std::string& dir, std::string_view name);
 // Forgets the folder listings LookupOtherCase keeps.
 void ResetNameCache();
 // Forgets the missing target DosSameFile keeps for the copy that follows it.

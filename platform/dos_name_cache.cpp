@@ -55,6 +55,7 @@ bool WatchableFileSystem(int fd) {
 
 struct Listing {
     uint64_t dev = 0, ino = 0;
+    std::string path;  // the folder's path when it was last used (checked against dev and ino)
     int wd = -1;
     uint64_t lastUse = 0;
     size_t count = 0;
@@ -177,6 +178,7 @@ Listing* Build(NameCache& c, const std::string& dir, const struct stat& ds) {
         return nullptr;
     }
     Listing l;
+    l.path = dir;
     l.dev = static_cast<uint64_t>(ds.st_dev);
     l.ino = static_cast<uint64_t>(ds.st_ino);
     l.wd = wd;
@@ -199,6 +201,13 @@ Listing* Build(NameCache& c, const std::string& dir, const struct stat& ds) {
     }
     c.listings.push_back(std::move(l));
     return &c.listings.back();
+}
+
+// The listing held for the folder with this identity, if any.
+Listing* Held(NameCache& c, const struct stat& ds) {
+    for (Listing& x : c.listings)
+        if (x.dev == static_cast<uint64_t>(ds.st_dev) && x.ino == static_cast<uint64_t>(ds.st_ino)) return &x;
+    return nullptr;
 }
 
 // The plain way: reads the whole folder.
@@ -229,13 +238,29 @@ int LookupOtherCase(const std::string& dir, std::string_view name, std::string& 
     // The folder's identity is taken before the reports are applied: a folder removed and another
     // made under the same number is reported gone before its successor can be mistaken for it.
     Drain(c);
-    Listing* l = nullptr;
-    for (Listing& x : c.listings)
-        if (x.dev == static_cast<uint64_t>(ds.st_dev) && x.ino == static_cast<uint64_t>(ds.st_ino)) l = &x;
+    Listing* l = Held(c, ds);
     if (!l) l = Build(c, dir, ds);
     if (!l) return ScanFor(dir, name, stored);
     l->lastUse = ++c.clock;
+    if (l->path != dir) l->path = dir;
     return l->Find(name, stored) ? 1 : 0;
+}
+
+bool HeldListingLacks(const std::string& dir, std::string_view name) {
+    NameCache& c = Cache();
+    // Only a folder already held under this path is asked about: anything else costs nothing here.
+    bool held = false;
+    for (const Listing& x : c.listings)
+        if (x.path == dir) held = true;
+    if (!held) return false;
+    struct stat ds;
+    if (stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode)) return false;
+    Drain(c);
+    Listing* l = Held(c, ds);
+    if (!l) return false;
+    l->lastUse = ++c.clock;
+    std::string stored;
+    return !l->Find(name, stored);
 }
 
 void ResetNameCache() {

@@ -91,6 +91,27 @@ int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
     return NO_ERROR;
 }
 
+bool ExactHostPath(std::string_view dosPath, std::string& host) {
+    Resolved root;
+    std::string rest;
+    if (ResolveRoot(dosPath, root, rest) != 0) return false;
+    host = root.hostRoot;
+    size_t start = 0;
+    bool any = false;
+    while (start < rest.size()) {
+        size_t at = rest.find('\\', start);
+        if (at == std::string::npos) at = rest.size();
+        const std::string_view c(rest.data() + start, at - start);
+        start = at + 1;
+        if (c.empty() && !any) continue;  // the separators that start the path
+        if (c.empty() || c == "." || c == ".." || c.size() > 255) return false;
+        if (host.empty() || host.back() != '/') host += '/';
+        host += c;
+        any = true;
+    }
+    return any && host.size() <= kHostPathMax;
+}
+
 namespace {
 
 // True when the folder named by comps under root exists, its names matched without regard to case.
@@ -143,6 +164,18 @@ int Resolve(std::string_view dosPath, Resolved& out) {
     for (const std::string& c : out.comps) {
         if (full.empty() || full.back() != '/') full += '/';
         full += c;
+    }
+    // A new name in a folder whose listing is held (every target of a copy after the first) is known
+    // missing from the listing: no walk to a name that is not there.
+    if (!out.comps.empty()) {
+        const size_t slash = full.rfind('/');
+        std::string parent = slash == 0 ? std::string("/") : full.substr(0, slash);
+        if (slash != std::string::npos && HeldListingLacks(parent, out.comps.back())) {
+            out.lastExists = false;
+            out.host = std::move(full);
+            out.parentHost = std::move(parent);
+            return NO_ERROR;
+        }
     }
     if (statx(AT_FDCWD, full.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &out.st) == 0) {
         out.statValid = true;

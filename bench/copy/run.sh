@@ -4,8 +4,9 @@
 #   - one file of SIZE_MB MiB (default 512): COPY NORMAL against cp --preserve=timestamps,xattr;
 #   - FILES files of 4 KiB (default 20000) in 100 folders: SUBCOPY NORMAL against
 #     cp -r --preserve=timestamps,xattr.
-# The two sides take turns, ROUNDS times each (default 5), each on a fresh target after a sync, so
-# that the disk's background work falls on both alike; the medians count.
+# The two sides take turns, ROUNDS times each (default 5), each into a new folder after a sync (no
+# deletion between runs: the file system's clean-up after one would slow the next unevenly), so that
+# the disk's background work falls on both alike; the medians count.
 #
 #   bench/copy/run.sh [BUILD_DIR] [SIZE_MB] [FILES] [WORK_DIR] [ROUNDS]
 set -euo pipefail
@@ -29,7 +30,12 @@ for d in $(seq 1 100); do
 done
 sync
 
-fresh() { rm -rf "$work/out"; mkdir -p "$work/out"; sync; }
+run=0
+fresh() {  # a new empty target folder, out$run
+    run=$((run + 1))
+    mkdir -p "$work/out$run" "$work/OUT$run"
+    sync
+}
 seconds() {  # wall seconds of "$@"
     local s e
     s=$(date +%s.%N)
@@ -39,7 +45,7 @@ seconds() {  # wall seconds of "$@"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# compare LABEL VELTA_ARGS... -- CP_ARGS...
+# compare LABEL VELTA_ARGS... -- CP_ARGS...  (%OUT% in an argument stands for the run's target folder)
 compare() {
     local label=$1 ours=() theirs=() o=() p=()
     shift
@@ -48,10 +54,11 @@ compare() {
     theirs=("$@")
     for _ in $(seq 1 "$rounds"); do
         fresh
-        o+=("$("$bin" "$work" "${ours[@]}" | awk '{ print $1 }')")
+        o+=("$("$bin" "$work" "${ours[@]//%OUT%/OUT$run}" | awk '{ print $1 }')")
         fresh
-        p+=("$(seconds cp "${theirs[@]}")")
+        p+=("$(seconds cp "${theirs[@]//%OUT%/out$run}")")
     done
+    rm -rf "$work"/out*
     local om pm
     om=$(printf '%s\n' "${o[@]}" | median)
     pm=$(printf '%s\n' "${p[@]}" | median)
@@ -59,7 +66,7 @@ compare() {
 }
 
 printf '%-28s %10s %10s %8s   (medians of %d rounds, seconds)\n' case velta cp ratio "$rounds"
-compare "one ${size_mb} MiB file" "$work/big" 'COPY NORMAL C:\OUT' -- \
-    --preserve=timestamps,xattr "$work/big/big.bin" "$work/out/"
-compare "${files} files of 4 KiB, subcopy" "$work/tree/src" 'SUBCOPY NORMAL C:\OUT' /T -- \
-    -r --preserve=timestamps,xattr "$work/tree/src" "$work/out/"
+compare "one ${size_mb} MiB file" "$work/big" 'COPY NORMAL C:\%OUT%' -- \
+    --preserve=timestamps,xattr "$work/big/big.bin" "$work/%OUT%/"
+compare "${files} files of 4 KiB, subcopy" "$work/tree/src" 'SUBCOPY NORMAL C:\%OUT%' /T -- \
+    -r --preserve=timestamps,xattr "$work/tree/src" "$work/%OUT%/"

@@ -1,4 +1,6 @@
 // Host file services against a temporary folder mapped as drives.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -331,6 +333,99 @@ TEST_F(TempDrives, CopyCarriesDataEasTimeAndReplacesOnlyWhenAsked) {
     EXPECT_EQ(Read("d/app.txt"), "head-tail");
     EXPECT_EQ(DosCopy("C:\\src.bin", "C:\\src.bin", DCPY_EXISTING), ERROR_ACCESS_DENIED);
     EXPECT_EQ(DosCopy("C:\\nothing", "D:\\x", 0), ERROR_FILE_NOT_FOUND);
+}
+
+// What a caller of many copies hands over: the open source is read whole from its start whatever
+// its position; the attributes the copy reports are the ones the target has; a target found missing
+// a moment ago and made by someone else meanwhile is still never overwritten.
+TEST_F(TempDrives, CopyDetailsServeAndNeverCostAFile) {
+    Map("C=c;D=d");
+    Write("c/plain.txt", "plain data");
+    Write("c/.dotted", "hidden by its name");
+    Write("c/ro.txt", "read only");
+    fs::permissions(P("c/ro.txt"), fs::perms::owner_read | fs::perms::group_read);
+    Write("c/tagged.txt", "with an attribute record");
+    FileStatus3 tagged;
+    ASSERT_EQ(DosQueryPathInfo("C:\\tagged.txt", tagged), 0);
+    tagged.attrFile = FILE_SYSTEM | FILE_ARCHIVED;
+    ASSERT_EQ(DosSetPathInfo("C:\\tagged.txt", tagged), 0);
+    for (const char* name : {"plain.txt", ".dotted", "ro.txt", "tagged.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string from = std::string("C:\\") + name, to = std::string("D:\\") + name;
+        HostFile in;
+        ASSERT_EQ(DosOpen(from, OpenMode::Read, in), 0);
+        char skip[4];
+        size_t got = 0;
+        ASSERT_EQ(in.Read(skip, sizeof skip, got), 0);  // the handle's position does not matter
+        bool same = true, missing = false;
+        ASSERT_EQ(DosSameFile(from, to, same, &missing), 0);
+        ASSERT_TRUE(missing);
+        CopyDetails details;
+        details.source = &in;
+        details.targetJustLookedUp = true;
+        ASSERT_EQ(DosCopy(from, to, 0, &details), 0);
+        EXPECT_EQ(Read(std::string("d/") + name), Read(std::string("c/") + name));
+        FileStatus3 info;
+        ASSERT_EQ(DosQueryPathInfo(to, info), 0);
+        if (details.attributesKnown) EXPECT_EQ(details.attributes, info.attrFile);
+        // Without a record the copy knows the attributes; with one it leaves the asking to the caller.
+        EXPECT_EQ(details.attributesKnown, std::string(name) != "tagged.txt");
+    }
+    // Another program makes the target between the look and the copy: its file stays as it was.
+    HostFile in;
+    ASSERT_EQ(DosOpen("C:\\plain.txt", OpenMode::Read, in), 0);
+    bool same = true, missing = false;
+    ASSERT_EQ(DosSameFile("C:\\plain.txt", "D:\\late.txt", same, &missing), 0);
+    ASSERT_TRUE(missing);
+    Write("d/late.txt", "theirs");
+    CopyDetails details;
+    details.source = &in;
+    details.targetJustLookedUp = true;
+    EXPECT_EQ(DosCopy("C:\\plain.txt", "D:\\late.txt", 0, &details), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Read("d/late.txt"), "theirs");
+    // A look at another name is no look at this one.
+    ASSERT_EQ(DosSameFile("C:\\plain.txt", "D:\\one.txt", same, &missing), 0);
+    Write("d/two.txt", "theirs too");
+    EXPECT_EQ(DosCopy("C:\\plain.txt", "D:\\two.txt", 0, &details), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Read("d/two.txt"), "theirs too");
+}
+
+// Reading opens a file under its stored name straight away; everything else still goes through the
+// full lookup, with the answers it always gave.
+TEST_F(TempDrives, OpenForReadingTakesTheShortWayOnlyForPlainFiles) {
+    Map("C=c");
+    Write("c/Dir/Upper.TXT", "upper");
+    fs::create_symlink("Upper.TXT", P("c/Dir/link.txt"));
+    ASSERT_EQ(mkfifo(P("c/Dir/pipe").c_str(), 0644), 0);
+    struct Case {
+        const char* path;
+        int rc;
+        uint32_t type;  // DosQueryHType's answer where the open succeeds
+    } cases[] = {
+        {"C:\\Dir\\Upper.TXT", 0, 0},
+        {"C:\\dir\\upper.txt", 0, 0},  // another case: looked up
+        {"C:\\Dir\\.\\Upper.TXT", 0, 0},
+        {"C:\\Dir\\link.txt", 0, 0},
+        {"C:\\Dir\\pipe", 0, 2},  // opens without waiting for a writer
+        {"C:\\Dir", ERROR_ACCESS_DENIED, 0},
+        {"C:\\Dir\\none.txt", ERROR_FILE_NOT_FOUND, 0},
+        {"C:\\Nowhere\\x.txt", ERROR_PATH_NOT_FOUND, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HostFile f;
+        ASSERT_EQ(DosOpen(c.path, OpenMode::Read, f), c.rc);
+        if (c.rc != 0) continue;
+        uint32_t type = 9, devAttr = 9;
+        ASSERT_EQ(DosQueryHType(f, type, devAttr), 0);
+        EXPECT_EQ(type, c.type);
+        if (c.type == 0) {
+            char buf[16];
+            size_t got = 0;
+            ASSERT_EQ(f.Read(buf, sizeof buf, got), 0);
+            EXPECT_EQ(std::string(buf, got), "upper");
+        }
+    }
 }
 
 TEST_F(TempDrives, SizeEmulationFillsUpWith112AndKeepsTheOldTarget) {

@@ -15,12 +15,20 @@
 namespace {
 
 // One listed entry with its key precomputed, so that most comparisons touch nothing but this record.
+// Twenty bytes: the records are the largest thing the program holds beside the list itself, and a
+// sort of the whole list is when its memory peaks.
+#pragma pack(push, 4)
 struct Rec {
-    uint64_t k0, k1;   // the key in the sort's direction: compare as unsigned words
+    // The key in the sort's direction: compare as unsigned words. A number key leaves k1 to the
+    // position before the sort, which keeps entries of equal keys in their order.
+    uint64_t k0, k1;
     uint32_t entry;    // the entry number; kLongKey marks a text key of 16 bytes or more
-    uint32_t prev;     // position before the sort
 };
+#pragma pack(pop)
+static_assert(sizeof(Rec) == 20);
 constexpr uint32_t kLongKey = 0x80000000u;
+
+bool IsTextKey(SortKey key) { return key == SortKey::Fullname || key == SortKey::Name || key == SortKey::Extension; }
 
 struct NoStep {
     void operator()(size_t) const {}
@@ -103,10 +111,12 @@ void FillKeys(std::vector<Rec>& recs, SortKey key) {
     case SortKey::Extension:
         for (Rec& r : recs) {
             TextKey k = MakeTextKey(key, r.entry);
-            TextKeyPrefix(k, r.k0, r.k1);
+            uint64_t k0 = 0, k1 = 0;
+            TextKeyPrefix(k, k0, k1);
+            r.k0 = k0, r.k1 = k1;
             if (k.size() >= 16) r.entry |= kLongKey;
         }
-        break;
+        return;
     case SortKey::Path: {
         std::vector<uint64_t> ranks = PathRanks(recs);
         for (size_t i = 0; i < recs.size(); ++i) recs[i].k0 = ranks[i];
@@ -118,6 +128,7 @@ void FillKeys(std::vector<Rec>& recs, SortKey key) {
         for (Rec& r : recs) r.k0 = NumberKey(key, r.entry);
         break;
     }
+    for (Rec& r : recs) r.k1 = fileList.orderPos[r.entry];
 }
 
 }  // namespace
@@ -137,17 +148,19 @@ void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bo
         // The whole list: visit the entries in entry order, which is the order their texts lie in
         // memory; where each starts from does not matter, the previous position goes with it.
         for (uint32_t e = 0; e < count; ++e)
-            if (fileList.listed[e]) recs.push_back(Rec{0, 0, e, fileList.orderPos[e]});
+            if (fileList.listed[e]) recs.push_back(Rec{0, 0, e});
     } else {
         for (uint32_t i = 0; i < count; ++i)
-            if (fileList.listed[order[i]]) recs.push_back(Rec{0, 0, order[i], i});
+            if (fileList.listed[order[i]]) recs.push_back(Rec{0, 0, order[i]});
     }
     FillKeys(recs, key);
     const int dir = sortState.sortDirection < 0 ? -1 : 1;
+    // Only the key turns round: equal keys stay in their previous order either way.
+    const bool textKey = IsTextKey(key);
     if (dir < 0)
         for (Rec& r : recs) {
             r.k0 = ~r.k0;
-            r.k1 = ~r.k1;
+            if (textKey) r.k1 = ~r.k1;
         }
 
     auto less = [key, dir](const Rec& x, const Rec& y) {
@@ -157,7 +170,8 @@ void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bo
             int r = CompareTextKeys(MakeTextKey(key, x.entry & ~kLongKey), MakeTextKey(key, y.entry & ~kLongKey), 16);
             if (r != 0) return r * dir < 0;
         }
-        return x.prev < y.prev;
+        // Equal text keys (number keys never get here: their k1 differ) keep their previous order.
+        return fileList.orderPos[x.entry & ~kLongKey] < fileList.orderPos[y.entry & ~kLongKey];
     };
     RunQuickSort(recs.data(), recs.size(), less, progress);
 

@@ -151,21 +151,24 @@ int HostFile::SyncData() {
 int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
     file.Close();
     if (int rc = FaultCheck(HostService::Open)) return rc;
-    // A plain file read under its stored name (every file of a loaded list) is opened straight away:
-    // one walk of the path instead of a lookup and then an open. Anything else takes the full way.
+    // A name read under its stored spelling (every file of a loaded list) is opened straight away:
+    // one walk of the path instead of a lookup and then an open, with the answers the full way gives
+    // for what it finds. A name that cannot be opened so takes the full way.
     if (mode == OpenMode::Read) {
         std::string exact;
         if (ExactHostPath(path, exact)) {
             const int fd = open(exact.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-            if (fd >= 0) {
-                struct stat sb;
-                if (fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) {
-                    fcntl(fd, F_SETFL, O_RDONLY);
-                    file.Adopt(fd, UINT64_MAX, -1, 0);
-                    return NO_ERROR;
+            struct stat sb;
+            if (fd >= 0 && fstat(fd, &sb) == 0) {
+                if (S_ISDIR(sb.st_mode)) {
+                    close(fd);
+                    return ERROR_ACCESS_DENIED;
                 }
-                close(fd);
+                if (S_ISREG(sb.st_mode)) fcntl(fd, F_SETFL, O_RDONLY);
+                file.Adopt(fd, UINT64_MAX, -1, static_cast<int>(HandleType(sb.st_mode)));
+                return NO_ERROR;
             }
+            if (fd >= 0) close(fd);
         }
     }
     Resolved r;

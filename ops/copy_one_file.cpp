@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "console/messages.h"
@@ -8,6 +10,7 @@
 #include "fs/fs_services.h"
 #include "ops/copy_files.h"
 #include "ops/targets.h"
+#include "platform/console.h"
 
 int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace,
              host::CopyDetails* details) {
@@ -16,12 +19,31 @@ int CopyData(const std::string& source, const std::string& target, bool append, 
     return host::DosCopy(source, target, options, details);
 }
 
+namespace {
+
+// A file from this size on shows how far its copy has come.
+constexpr uint64_t kShowShareFrom = 64ull << 20;
+
+// The share of a large file copied so far, at the end of row 2.
+void ShowCopiedShare(uint64_t copied, uint64_t total) {
+    if (total < kShowShareFrom) return;
+    char text[8];
+    std::snprintf(text, sizeof text, "%3u%%", static_cast<unsigned>(std::min(copied, total) * 100 / total));
+    WriteText(text, 4, Attr(Role::INPUT), Pos(2, screenState.screenCols - 6), 0);
+    host::VioPresentThrottled();
+}
+
+}  // namespace
+
 int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
                 bool replace, host::CopyDetails* details) {
     const uint8_t a = Attr(Role::INPUT);
     FillCells(' ', 77, a, Pos(2, 2));
     WriteText(copying ? "Copying to  " : " Moving to  ", 12, a, Pos(2, 2), 0);
     WriteText(target, screenState.screenCols - 15, a, Pos(2, 13), 0);
+    host::CopyDetails own;
+    if (!details) details = &own;
+    details->progress = ShowCopiedShare;
     const int rc = CopyData(source, target, append, noEas, replace, details);
     if (rc == 0) return 0;
     fsState.lastRc = rc;

@@ -238,6 +238,9 @@ struct CopyDetails {
     const HostFile* source = nullptr;
     // In: DosSameFile has just found the target missing: its lookup is not made again.
     bool targetJustLookedUp = false;
+    // In: told now and then how many bytes of the source are copied so far, for a display of how
+    // far one large file has come; null for none.
+    void (*progress)(uint64_t copied, uint64_t total) = nullptr;
     // Out: the attribute word the target has now, where the copy knows it without asking.
     bool attributesKnown = false;
     uint32_t attributes = 0;

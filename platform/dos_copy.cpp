@@ -23,19 +23,23 @@ namespace {
 
 // Copies in, from its start, to out: expect bytes (the size the source had when it was opened), or
 // up to its end where it turned out shorter. copied receives the bytes moved. The source's own file
-// position is not used, so a handle the caller opened serves as well as one opened here.
-int CopyData(int in, int out, uint64_t expect, uint64_t& copied) {
+// position is not used, so a handle the caller opened serves as well as one opened here. progress
+// (when given) hears the bytes copied after every step.
+int CopyData(int in, int out, uint64_t expect, uint64_t& copied, void (*progress)(uint64_t, uint64_t) = nullptr) {
     copied = 0;
     loff_t inPos = 0;
     bool kernelCopy = true;
+    // Steps small enough for a display to move, where there is one.
+    const size_t step = progress ? size_t{16} << 20 : size_t{1} << 30;
     // A file that grows meanwhile is caught by the size check after the copy: no need to ask for
     // the end once the expected bytes are there.
     while (kernelCopy && (copied < expect || expect == 0)) {
         if (int rc = FaultCheck(HostService::Write)) return rc;
-        ssize_t n = copy_file_range(in, &inPos, out, nullptr, 1 << 30, 0);
+        ssize_t n = copy_file_range(in, &inPos, out, nullptr, step, 0);
         if (n == 0) return NO_ERROR;
         if (n > 0) {
             copied += static_cast<uint64_t>(n);
+            if (progress) progress(copied, expect);
             continue;
         }
         if (errno == EINTR) continue;
@@ -66,6 +70,7 @@ int CopyData(int in, int out, uint64_t expect, uint64_t& copied) {
             done += w;
         }
         copied += static_cast<uint64_t>(n);
+        if (progress) progress(copied, expect);
     }
 }
 
@@ -212,7 +217,7 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     uint64_t copied = 0;
     struct stat now;
     bool noEas = true;
-    int rc = CopyData(in, st.fd, static_cast<uint64_t>(ss.st_size), copied);
+    int rc = CopyData(in, st.fd, static_cast<uint64_t>(ss.st_size), copied, details ? details->progress : nullptr);
     if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
     if (rc == 0) rc = st.Publish(target, replace);
@@ -401,7 +406,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
         if (out < 0) return RcFromErrno(errno);
         uint64_t copied = 0;
         struct stat now;
-        int rc = CopyData(in, out, static_cast<uint64_t>(ss.st_size), copied);
+        int rc = CopyData(in, out, static_cast<uint64_t>(ss.st_size), copied, details ? details->progress : nullptr);
         if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
         // A failed append gives the target its old length back.
         if (rc != 0 && ftruncate(out, static_cast<off_t>(oldSize)) != 0) rc = RcFromErrno(errno);
@@ -423,7 +428,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     uint64_t copied = 0;
     struct stat now;
     bool noEas = true;
-    int rc = CopyData(in, out, srcSize, copied);
+    int rc = CopyData(in, out, srcSize, copied, details ? details->progress : nullptr);
     if (rc == 0) rc = CheckSourceSteady(in, srcSize, copied, now);
     if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now, noEas);

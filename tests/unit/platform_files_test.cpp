@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "tests/unit/platform_fixture.h"
 
@@ -388,6 +390,29 @@ TEST_F(TempDrives, CopyDetailsServeAndNeverCostAFile) {
     Write("d/two.txt", "theirs too");
     EXPECT_EQ(DosCopy("C:\\plain.txt", "D:\\two.txt", 0, &details), ERROR_ACCESS_DENIED);
     EXPECT_EQ(Read("d/two.txt"), "theirs too");
+}
+
+namespace {
+std::vector<std::pair<uint64_t, uint64_t>> progressHeard;
+void HearProgress(uint64_t copied, uint64_t total) { progressHeard.emplace_back(copied, total); }
+}  // namespace
+
+// A large file tells how far its copy has come, step by step up to the whole of it.
+TEST_F(TempDrives, CopyTellsItsProgressUpToTheWholeFile) {
+    Map("C=c;D=d");
+    const std::string data(40u << 20, 'p');
+    Write("c/big.bin", data);
+    progressHeard.clear();
+    CopyDetails details;
+    details.progress = HearProgress;
+    ASSERT_EQ(DosCopy("C:\\big.bin", "D:\\big.bin", 0, &details), 0);
+    EXPECT_EQ(Read("d/big.bin"), data);
+    ASSERT_GE(progressHeard.size(), 3u);  // moved in steps, not in one jump
+    for (size_t i = 0; i < progressHeard.size(); ++i) {
+        EXPECT_EQ(progressHeard[i].second, data.size());
+        if (i > 0) EXPECT_GT(progressHeard[i].first, progressHeard[i - 1].first);
+    }
+    EXPECT_EQ(progressHeard.back().first, data.size());
 }
 
 // Reading opens a file under its stored name straight away; everything else still goes through the

@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "console/messages.h"
@@ -9,8 +7,8 @@
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "ops/copy_files.h"
+#include "ops/progress_box.h"
 #include "ops/targets.h"
-#include "platform/console.h"
 
 int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace,
              host::CopyDetails* details) {
@@ -18,22 +16,6 @@ int CopyData(const std::string& source, const std::string& target, bool append, 
     if (noEas) options |= host::DCPY_DATAONLY;
     return host::DosCopy(source, target, options, details);
 }
-
-namespace {
-
-// A file from this size on shows how far its copy has come.
-constexpr uint64_t kShowShareFrom = 64ull << 20;
-
-// The share of a large file copied so far, at the end of row 2.
-void ShowCopiedShare(uint64_t copied, uint64_t total) {
-    if (total < kShowShareFrom) return;
-    char text[8];
-    std::snprintf(text, sizeof text, "%3u%%", static_cast<unsigned>(std::min(copied, total) * 100 / total));
-    WriteText(text, 4, Attr(Role::INPUT), Pos(2, screenState.screenCols - 6), 0);
-    host::VioPresentThrottled();
-}
-
-}  // namespace
 
 int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
                 bool replace, host::CopyDetails* details) {
@@ -43,7 +25,7 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
     WriteText(target, screenState.screenCols - 15, a, Pos(2, 13), 0);
     host::CopyDetails own;
     if (!details) details = &own;
-    details->progress = ShowCopiedShare;
+    details->progress = ShowFileShare;
     const int rc = CopyData(source, target, append, noEas, replace, details);
     if (rc == 0) return 0;
     fsState.lastRc = rc;

@@ -1,12 +1,14 @@
 #include "ops/erase_files.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "console/messages.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "ops/open_report.h"
+#include "ops/progress_box.h"
 #include "platform/dos_tree.h"
 
 namespace {
@@ -98,6 +100,8 @@ int OverwritePasses(host::HostFile& file) {
     }
     const uint64_t blocks = length / kSecureBlock;
     const size_t rest = static_cast<size_t>(length % kSecureBlock);
+    const uint64_t work = length * std::size(kSecurePasses);
+    uint64_t done = 0;
     for (const uint8_t value : kSecurePasses) {
         std::memset(buffer, value, sizeof buffer);
         uint64_t at = 0;
@@ -106,6 +110,8 @@ int OverwritePasses(host::HostFile& file) {
             size_t written = 0;
             file.Write(buffer, kSecureBlock, written);
             ok = written == kSecureBlock;
+            done += kSecureBlock;
+            if (b % 1024 == 1023) ShowFileShare(done, work);
         }
         if (!ok) {
             file.Close();

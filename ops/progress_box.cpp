@@ -1,5 +1,6 @@
 #include "ops/progress_box.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "console/screen.h"
+#include "platform/console.h"
 #include "settings/country_values.h"
 #include "filelist/file_list.h"
 #include "fs/fs_services.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int kFilesColumn = 36, kDiskColumn = 28;
 constexpr int64_t kMinDrawIntervalMs = 33;
+// A file from this size on shows how far the work on it has come.
+constexpr uint64_t kShowShareFrom = 64ull << 20;
 // Below this much room beyond the next file the free space is read before every file.
 constexpr uint64_t kFreeSpaceSlack = 256ull << 20;
 
@@ -111,6 +115,14 @@ void ProgressRun::Finish(std::string_view message, bool argumentGiven) {
     fsState.lastRc = 0;
     UpdateProgressBox(processed, total, freeSpace, Attr(Role::THERMB), diskSize, diskFigures);
     ShowCompletion(message);
+}
+
+void ShowFileShare(uint64_t done, uint64_t total) {
+    if (total < kShowShareFrom) return;
+    char text[8];
+    std::snprintf(text, sizeof text, "%3u%%", static_cast<unsigned>(std::min(done, total) * 100 / total));
+    WriteText(text, 4, Attr(Role::INPUT), Pos(2, screenState.screenCols - 6), 0);
+    host::VioPresentThrottled();
 }
 
 void ShowCompletion(std::string_view message) {

@@ -39,6 +39,10 @@ struct ProgressRun {
     void Finish(std::string_view message, bool argumentGiven);
 };
 
+// How far the work on one large file has come (done of total bytes), at the end of row 2, shown
+// on the terminal at most about 30 times a second; nothing for a file under 64 MiB.
+void ShowFileShare(uint64_t done, uint64_t total);
+
 // The completion message on its own: message, answer row blanked, the closing key kept for the
 // main loop.
 void ShowCompletion(std::string_view message);

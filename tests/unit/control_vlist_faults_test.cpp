@@ -1,6 +1,7 @@
 // vlist through media errors, run in the process: each error is one line on the error stream, the
 // directory or entry concerned is left out, the rest is listed, and nothing is ever asked. One run
 // of the real program on a drive whose medium is missing, with no input at all, checks the same.
+#include "test_paths.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,6 @@
 // Deep trees and link cycles: a subtree search walks 200 levels and more, never follows a link into a
 // cycle, leaves out only what is too long to name, and stays consistent; vlist does the same.
+#include "test_paths.h"
 #include <cstdlib>
 #include <fstream>
 #include <set>

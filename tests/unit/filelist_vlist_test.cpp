@@ -1,4 +1,5 @@
 // vlist end to end: a small tree mapped as a drive, loaded, sorted and printed as ExList lines.
+#include "test_paths.h"
 #include <chrono>
 #include <cstdlib>
 #include <fstream>

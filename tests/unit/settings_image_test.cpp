@@ -1,5 +1,6 @@
 // The executable carries the marker once, followed by the built-in block: hard profiling relies on a
 // byte search of the file finding exactly that place.
+#include "test_paths.h"
 #include "settings/settings_block.h"
 
 #include <gtest/gtest.h>

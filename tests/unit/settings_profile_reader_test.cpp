@@ -1,5 +1,6 @@
 // Profile lines change the settings block: function keys, macros, colours, string and one-character
 // options; lines that match no form and values that do not fit their slot change nothing.
+#include "test_paths.h"
 #include "settings/profile_reader.h"
 
 #include <gtest/gtest.h>

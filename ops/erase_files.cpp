@@ -51,6 +51,11 @@ public:
         // Links, devices, FIFOs and sockets hold no data of their own: they are only removed.
         return RemoveReported(entry.DosPath(), [&entry] { return entry.Remove(); });
     }
+    void MountLeft(const std::string& dosPath) override {
+        ShowMessage(dosPath);
+        AskContinue("Mounted file system left, not erased");
+        fsState.lastRc = 0;
+    }
 
 private:
     bool secure_;

@@ -32,6 +32,19 @@ struct Fd {
     Fd& operator=(const Fd&) = delete;
 };
 
+// Which mount a name (or, with an empty name, the open descriptor itself) leads to, and whether it
+// is a mount point. The mount id tells a bind mount of the same file system apart; a kernel without
+// it gives the device instead. false when it cannot be read.
+bool MountOf(int fd, const char* name, uint64_t& id, bool& mountRoot) {
+    struct statx sx;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    if (statx(fd, name, flags, STATX_TYPE | STATX_MNT_ID, &sx) != 0) return false;
+    id = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id
+                                      : (uint64_t{1} << 63) | (uint64_t{sx.stx_dev_major} << 32) | sx.stx_dev_minor;
+    mountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return true;
+}
+
 struct Listed {
     std::string name;
     bool dir = false;
@@ -76,8 +89,10 @@ enum WalkResult { kAllGone = 0, kSomeLeft = 1, kStopped = -1 };
 
 // Deletes everything inside the open directory dirFd.
 int DeleteContentsAt(int dirFd, const std::string& dosDir, TreeVisitor& visitor, bool readOnlyDrive) {
+    uint64_t here = 0;
+    bool hereRoot = false;
     std::vector<Listed> entries;
-    if (!ListDir(dirFd, entries)) return kSomeLeft;
+    if (!MountOf(dirFd, "", here, hereRoot) || !ListDir(dirFd, entries)) return kSomeLeft;
     bool allGone = true;
     std::vector<const Listed*> files;
     for (const Listed& l : entries) {
@@ -96,6 +111,14 @@ int DeleteContentsAt(int dirFd, const std::string& dosDir, TreeVisitor& visitor,
         int r;
         {
             Fd child(childFd);
+            // Checked on the open directory, so a mount made after the listing is seen too.
+            uint64_t mount = 0;
+            bool mountRoot = false;
+            if (!MountOf(childFd, "", mount, mountRoot) || mount != here || mountRoot) {
+                visitor.MountLeft(JoinDos(dosDir, l.name));
+                allGone = false;
+                continue;
+            }
             r = DeleteContentsAt(childFd, JoinDos(dosDir, l.name), visitor, readOnlyDrive);
         }
         if (r == kStopped) return kStopped;
@@ -114,6 +137,12 @@ int DeleteContentsAt(int dirFd, const std::string& dosDir, TreeVisitor& visitor,
     for (const Listed* l : files) {
         TreeEntry entry;
         entry.Set(dirFd, false, l->name, JoinDos(dosDir, l->name), readOnlyDrive);
+        if (entry.MountId() != here || entry.MountRoot()) {
+            // A file mounted over this name belongs to another file system.
+            visitor.MountLeft(entry.DosPath());
+            allGone = false;
+            continue;
+        }
         const int r = visitor.File(entry);
         if (r == -1) return kStopped;
         if (r != 0) allGone = false;
@@ -141,6 +170,8 @@ TreeEntry& TreeEntry::operator=(TreeEntry&& other) noexcept {
         regular_ = other.regular_;
         mode_ = other.mode_;
         size_ = other.size_;
+        mountId_ = other.mountId_;
+        mountRoot_ = other.mountRoot_;
     }
     return *this;
 }
@@ -169,6 +200,10 @@ void TreeEntry::Set(int dirFd, bool ownsDir, std::string name, std::string dosPa
         mode_ = 0;
         size_ = 0;
     }
+    if (!MountOf(dirFd_, name_.c_str(), mountId_, mountRoot_)) {
+        mountId_ = 0;
+        mountRoot_ = false;
+    }
 }
 
 int TreeEntry::OpenForOverwrite(HostFile& file) {
@@ -177,6 +212,8 @@ int TreeEntry::OpenForOverwrite(HostFile& file) {
     if (dirFd_ < 0) return ERROR_INVALID_HANDLE;
     if (readOnlyDrive_) return ERROR_WRITE_PROTECT;
     if (!regular_) return ERROR_ACCESS_DENIED;
+    // A file mounted over the name is another file system's data, and it could not be removed after.
+    if (mountRoot_) return ERROR_ACCESS_DENIED;
     const int flags = O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
     int fd = openat(dirFd_, name_.c_str(), flags);
     if (fd < 0 && errno == EACCES && !(mode_ & S_IWUSR)) {
@@ -191,7 +228,9 @@ int TreeEntry::OpenForOverwrite(HostFile& file) {
         return RcFromErrno(err);
     }
     struct stat sb;
-    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    uint64_t mount = 0;
+    bool mountRoot = false;
+    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || !MountOf(fd, "", mount, mountRoot) || mount != mountId_) {
         close(fd);
         return ERROR_ACCESS_DENIED;
     }

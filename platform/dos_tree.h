@@ -5,8 +5,9 @@
 // The walk works relative to open directory handles: a directory is entered by opening its name
 // inside the open parent without following links, and its entries are removed relative to that
 // handle. A link met inside the tree is removed as a link; a directory swapped for a link while
-// the walk runs is treated as the link it has become. Nothing outside the named tree is opened,
-// written or removed.
+// the walk runs is treated as the link it has become. Another file system mounted inside the tree
+// (a directory or a file that is a mount point) is never entered: it stays with everything below it.
+// Nothing outside the named tree is opened, written or removed.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
 
     // Internal to the host layer.
     void Set(int dirFd, bool ownsDir, std::string name, std::string dosPath, bool readOnlyDrive);
+    // The mount the entry's name leads to (0 when it could not be read) and whether the name is
+    // itself a mount point.
+    uint64_t MountId() const { return mountId_; }
+    bool MountRoot() const { return mountRoot_; }
 
 private:
     void Release();
@@ -56,6 +61,8 @@ private:
     bool regular_ = false;
     uint32_t mode_ = 0;
     uint64_t size_ = 0;
+    uint64_t mountId_ = 0;
+    bool mountRoot_ = false;
 };
 
 // What a tree deletion does with each entry that is not a directory.
@@ -65,12 +72,15 @@ public:
     // 0 the entry was deleted; -1 stop the whole deletion at once; anything else: the entry stays
     // and the deletion goes on with the next one.
     virtual int File(TreeEntry& entry) = 0;
+    // A mount point inside the tree (given by its DOS path), left with everything below it.
+    virtual void MountLeft(const std::string& dosPath) = 0;
 };
 
 // Deletes everything below the directory dir (a DOS path), depth first, directories before the
 // files of each level, then the directory itself unless keepTop is set. A dir that is itself a
 // symbolic link is removed as a link. Answers 0 when everything asked for is gone, 1 when
-// something stayed (an entry the visitor kept, a directory that could not be removed), -1 when
+// something stayed (an entry the visitor kept, a directory that could not be removed, a mount
+// point left and told to the visitor), -1 when
 // the visitor stopped it, or a return code when dir cannot be worked on at all (2/3 not found,
 // 5 a drive root or not a directory, 19 write protected, 21 not ready ...), in which case nothing
 // was touched.

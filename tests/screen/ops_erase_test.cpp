@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mainloop_fixture.h"
+#include "tests/mount_guard.h"
 
 namespace fs = std::filesystem;
 using namespace mainloop_test;
@@ -157,6 +158,48 @@ TEST_F(EraseScreen, SecureEraseReachesTheDataAHardLinkStillShows) {
     const std::string left = Read(Outside("keeper"));
     ASSERT_EQ(left.size(), 20000u);
     EXPECT_EQ(left.find_first_not_of('\xFF'), std::string::npos);
+}
+
+// A marked folder holding a mount point: the erase deletes the rest of the folder, never what is
+// mounted, names the path it left, and the folder stays marked. Normal (with a forced read-only
+// file marked beside it) and secure.
+TEST_F(EraseScreen, AMountPointBelowAMarkedFolderIsLeftAndTold) {
+    for (const KeyCode option : {Typed('n'), Typed('s')}) {
+        SCOPED_TRACE(option == Typed('n') ? "normal" : "secure");
+        const auto build = [this] {
+            MakeFile("a-ro.txt");
+            fs::permissions(D("a-ro.txt"), fs::perms::owner_read);
+            MakeFile("tree/top.txt");
+            MakeFile("tree/sub/deep.txt");
+        };
+        build();
+        fs::create_directories(Outside("bound"));
+        std::ofstream(Outside("bound/shown.txt")) << "mounted data";
+        fs::permissions(Outside("bound/shown.txt"), fs::perms::owner_read);
+        MountGuard mount = MountGuard::Bind(Outside("bound"), D("tree/sub/mnt"));
+        if (!mount.ok()) GTEST_SKIP() << "no bind mount can be made here";
+
+        // Force the read-only file, C for the folder: the erase stops at the mount point and says so.
+        std::vector<Press> keys = MarkFirst(2);
+        Append(keys, {Typed('e'), option, kEnter, Typed('e'), Typed('f'), Typed('c')});
+        Go(keys);
+        EXPECT_TRUE(ScreenHas("C:\\data\\tree\\sub\\mnt")) << Row(1);
+        EXPECT_TRUE(ScreenHas("Mounted file system left, not erased")) << Row(2);
+        EXPECT_EQ(Read(Outside("bound/shown.txt")), "mounted data");
+
+        build();
+        Append(keys, {kEnter, kDown});
+        Go(keys);
+        EXPECT_EQ(Read(Outside("bound/shown.txt")), "mounted data");
+        EXPECT_EQ(fs::status(Outside("bound/shown.txt")).permissions() & fs::perms::all, fs::perms::owner_read);
+        EXPECT_FALSE(fs::exists(D("tree/top.txt")));
+        EXPECT_FALSE(fs::exists(D("tree/sub/deep.txt")));
+        EXPECT_TRUE(fs::is_directory(D("tree/sub/mnt")));
+        EXPECT_EQ(MarkOf("tree"), SetMarkChar()) << "not erased: still marked";
+        EXPECT_EQ(MarkOf("a-ro.txt"), '*');
+        EXPECT_FALSE(fs::exists(D("a-ro.txt")));
+        EXPECT_TRUE(StateOk());
+    }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // a directory swapped for a link mid-way is not followed, a stop leaves the rest untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "../mount_guard.h"
 #include "platform/dos_tree.h"
 #include "platform_fixture.h"
 
@@ -26,6 +28,8 @@ struct RecordingVisitor : host::TreeVisitor {
         }
         return entry.Remove() == 0 ? 0 : 1;
     }
+    std::vector<std::string> mountsLeft;
+    void MountLeft(const std::string& dosPath) override { mountsLeft.push_back(dosPath); }
 };
 
 class TreeDelete : public TempDrives {
@@ -157,6 +161,55 @@ TEST_F(TreeDelete, OpenForOverwriteTakesOnlyRegularFilesAndNeverALink) {
     host::TreeEntry missing;
     EXPECT_EQ(host::DosOpenEntry("C:\\tree\\nothing", missing), host::ERROR_FILE_NOT_FOUND);
     ExpectOutsideIntact();
+}
+
+// Another file system below the tree, a tmpfs and a bind mount of a folder of the same file system
+// (same device, another mount), and a single file mounted over a name: none is entered, each is
+// told, and everything around them goes.
+TEST_F(TreeDelete, MountPointsInsideTheTreeAreLeftWithEverythingBelowThem) {
+    Write("outside/bound/shown.txt", "bound data");
+    Write("outside/lone.txt", "lone data");
+    Write("c/tree/sub/lone.txt", "under the mount");
+    MountGuard tmpfs = MountGuard::Tmpfs(P("c/tree/sub/tmp"));
+    if (!tmpfs.ok()) GTEST_SKIP() << "no file system can be mounted here";
+    Write("c/tree/sub/tmp/in-tmpfs.txt", "tmpfs data");
+    MountGuard bind = MountGuard::Bind(P("outside/bound"), P("c/tree/bound"));
+    MountGuard file = MountGuard::Bind(P("outside/lone.txt"), P("c/tree/sub/lone.txt"));
+    ASSERT_TRUE(bind.ok() && file.ok());
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "secure" : "normal");
+        struct Overwriting : RecordingVisitor {
+            bool secure = false;
+            int opened = 0;
+        } v;
+        v.before = [&v, secure](host::TreeEntry& e) {
+            host::HostFile f;
+            if (secure && e.IsRegular() && e.OpenForOverwrite(f) == 0) {
+                ++v.opened;
+                size_t written = 0;
+                f.Write("X", 1, written);
+                f.Close();
+            }
+            return 0;
+        };
+        EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), 1);
+        std::sort(v.mountsLeft.begin(), v.mountsLeft.end());
+        EXPECT_EQ(v.mountsLeft, (std::vector<std::string>{"C:\\tree\\bound", "C:\\tree\\sub\\lone.txt",
+                                                           "C:\\tree\\sub\\tmp"}));
+        EXPECT_EQ(Read("c/tree/sub/tmp/in-tmpfs.txt"), "tmpfs data");
+        EXPECT_EQ(Read("outside/bound/shown.txt"), "bound data");
+        EXPECT_EQ(Read("outside/lone.txt"), "lone data");
+        EXPECT_FALSE(fs::exists(P("c/tree/a.txt")));
+        EXPECT_FALSE(fs::exists(P("c/tree/sub/deeper")));
+        ExpectOutsideIntact();
+        Write("c/tree/a.txt", "a");
+    }
+    // A single file opened to be overwritten is refused when another file system is mounted on it.
+    host::TreeEntry lone;
+    ASSERT_EQ(host::DosOpenEntry("C:\\tree\\sub\\lone.txt", lone), 0);
+    host::HostFile f;
+    EXPECT_EQ(lone.OpenForOverwrite(f), host::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Read("outside/lone.txt"), "lone data");
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 // A file system mounted for one test (a tmpfs, or a bind mount of another folder) that is always
 // unmounted when the guard leaves scope, also when an assertion ends the test early. Mounting
 // needs root; where it cannot be had, ok() is false and the test skips.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 class MountGuard {
 public:
-    // A small tmpfs at dir (created when missing).
-    static MountGuard Tmpfs(const std::filesystem::path& dir) {
+    // A tmpfs of the given size at dir (created when missing).
+    static MountGuard Tmpfs(const std::filesystem::path& dir, const std::string& size = "1m") {
         std::filesystem::create_directories(dir);
-        return MountGuard(dir, "mount -t tmpfs -o size=1m tmpfs " + Quoted(dir) + " 2>/dev/null");
+        return MountGuard(dir, "mount -t tmpfs -o size=" + size + " tmpfs " + Quoted(dir) + " 2>/dev/null");
     }
     // The folder or file source shown again at dir (folders created when missing).
     static MountGuard Bind(const std::filesystem::path& source, const std::filesystem::path& dir) {
@@ -29,6 +33,8 @@ public:
     ~MountGuard() { Unmount(); }
 
     bool ok() const { return mounted_; }
+    // The guard no longer owns a mount (it was moved or taken down by other means).
+    void Forget() { mounted_ = false; }
     void Unmount() {
         if (!mounted_) return;
         mounted_ = false;
@@ -48,3 +54,25 @@ private:
     std::filesystem::path dir_;
     bool mounted_ = false;
 };
+
+// The mount points strictly below dir, as the mount table names them.
+inline std::vector<std::string> MountsBelow(const std::filesystem::path& dir) {
+    std::ifstream table("/proc/self/mountinfo");
+    std::vector<std::string> points;
+    const std::string prefix = dir.string() + "/";
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, rootField, point;
+        fields >> id >> parent >> device >> rootField >> point;
+        if (point.rfind(prefix, 0) == 0) points.push_back(point);
+    }
+    return points;
+}
+// Takes down every mount strictly below dir, deepest first, wherever an operation moved it to: a
+// rename of a folder takes the mount points inside along.
+inline void UnmountAllBelow(const std::filesystem::path& dir) {
+    std::vector<std::string> points = MountsBelow(dir);
+    std::sort(points.begin(), points.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& p : points)
+        [[maybe_unused]] int rc = std::system(("umount -l '" + p + "' 2>/dev/null").c_str());
+}

@@ -492,6 +492,15 @@ protected:
                 if (!found) out << "\n  lost: " << p << " (no name holds what it held)";
             }
         }
+        // An erase takes every marked file and link (as a link), and every marked folder that holds
+        // no mount point.
+        if (op.kind == Kind::Erase || op.kind == Kind::SecureErase) {
+            for (const auto& m : marked) {
+                const char type = before.at(m).type;
+                if (type == 'p' || (mounted && m == "c/data/mnt-dir")) continue;
+                if (after.count(m)) out << "\n  not erased: " << m;
+            }
+        }
         // Every copy carries the data of each marked file that has some.
         if ((op.kind == Kind::Copy || op.kind == Kind::Subcopy || op.kind == Kind::Append) && op.carries &&
             shape.copyable) {

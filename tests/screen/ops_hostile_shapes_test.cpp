@@ -4,7 +4,8 @@
 // Every operation on marked files runs over each shape in turn, with the other shapes standing by;
 // the whole tree (also what lies outside the drives, where links point) is taken before and after,
 // and only the change the operation is for may show: nothing unmarked changes, nothing is reached
-// through a link, no removed file's data is lost, and every copy carries the data it was asked to.
+// through a link (but an attribute or a date given to it, which goes where it leads, as the host's
+// own tools do), no removed file's data is lost, and every copy carries the data it was asked to.
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -221,6 +222,7 @@ struct Hook {
     fs::path root;
     Tree before;
     bool ran = false;
+    int listedTwice = 0;  // the entries of the file given twice
 };
 Hook hook;
 
@@ -230,6 +232,7 @@ int Wrapped(std::string_view argument) {
         const int e = static_cast<int>(fileList.order[p]);
         for (const std::string& name : hook.shape->marked)
             if (Name(e) == name && !IsMarked(e)) MarkEntry(e);
+        hook.listedTwice += Name(e) == std::string("twice.txt");
     }
     // A new file put in the listed one's place: what was listed is gone.
     const fs::path swapped = hook.root / "c/data/swapped.txt";
@@ -532,6 +535,7 @@ protected:
                     continue;
                 }
                 ASSERT_TRUE(hook.ran) << op.command << ": the operation did not run\n" << Screen();
+                ASSERT_EQ(hook.listedTwice, 2) << "the list holds one file twice";
                 const std::string problems = Check(op, shape, hook.before, Snapshot(root));
                 EXPECT_TRUE(problems.empty()) << op.command << " / " << shape.label << ":" << problems << "\n"
                                               << Screen();

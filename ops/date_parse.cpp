@@ -61,6 +61,11 @@ bool DecodeDate(std::string_view text, char order, uint32_t& date) {
     if (year > 1979) year -= 1980;
     else if (year > 79) year -= 80;
     if (year > 119) return false;
+    // A day the month does not have would reach the file system as an impossible stamp.
+    static constexpr long kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const long fullYear = year + 1980;
+    const bool leap = (fullYear % 4 == 0 && fullYear % 100 != 0) || fullYear % 400 == 0;
+    if (day > kDays[month - 1] || (month == 2 && day == 29 && !leap)) return false;
     date = static_cast<uint32_t>(year << 9 | month << 5 | day);
     return true;
 }
@@ -136,5 +141,11 @@ int DateTimeChange(uint32_t& date, uint32_t& time) {
         time = nowTime;
         return 1;
     }
-    return ParseTime(buffer, time);
+    if (!ParseTime(buffer, time)) return 0;
+    // A time the clocks skip that day would be stored as another one: the list and the file would differ.
+    if (!host::PackedTimeExists(static_cast<uint16_t>(date), static_cast<uint16_t>(time))) {
+        AskContinue("Incorrect time: the clocks skip it that day");
+        return 0;
+    }
+    return 1;
 }

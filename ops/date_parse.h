@@ -11,7 +11,8 @@ void BlankSeparators(std::string& text);
 // The checks alone, without a word to the user. order is the first character of the country's
 // date format code: '0' month-day-year, '1' day-month-year, anything else year-month-day. A year
 // above 1979 is a full year, one above 79 counts from 1900 (86 is 1986, 100 is 2000), a smaller one
-// from 1980 (5 is 1985); the last year taken is 2099. The day is not checked against the month.
+// from 1980 (5 is 1985); the last year taken is 2099. A day the month does not have (2/30, 2/29 of a common
+// year, 4/31) is refused.
 bool DecodeDate(std::string_view text, char order, uint32_t& date);
 // Up to three numbers (hours, minutes, seconds); an "A" makes 12 midnight, a "P" adds 12 to the
 // hours 1 to 11 and refuses 13 and above. Seconds below 3 count as 3, so a time is never 00 seconds
@@ -29,5 +30,6 @@ int ParseTime(std::string_view text, uint32_t& time);
 int AskDate(std::string& text);
 
 // Asks for a date and then a time; an empty answer or Esc takes today's date or the current time.
-// 1 when both are set, 0 when a typed value was wrong (after its message).
+// 1 when both are set, 0 when a typed value was wrong (after its message); a typed time that the
+// local clock skips on that date (the hour lost when the clocks go forward) is wrong.
 int DateTimeChange(uint32_t& date, uint32_t& time);

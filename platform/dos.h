@@ -338,6 +338,11 @@ bool IsValid83Name(std::string_view name);
 void HostTimeToPacked(int64_t seconds, uint16_t& date, uint16_t& time);
 // Packed local date and time to host seconds (-1 for an impossible date).
 int64_t PackedToHostTime(uint16_t date, uint16_t time);
+// Whether a packed local date and time is one the local clock shows: false for an impossible date
+// and for a time skipped when the clocks go forward.
+bool PackedTimeExists(uint16_t date, uint16_t time);
+// To be called after TZ changes: the local time of host seconds is looked up afresh.
+void TimeZoneChanged();
 
 // ---- stored attributes ------------------------------------------------------------------------------
 // The DOSATTRIB text for a stored attribute word ("0x%x") and back; false for text that is not one.

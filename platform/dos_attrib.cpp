@@ -100,6 +100,24 @@ int64_t PackedToHostTime(uint16_t date, uint16_t time) {
     return static_cast<int64_t>(mktime(&tmv));
 }
 
+bool PackedTimeExists(uint16_t date, uint16_t time) {
+    const int64_t t = PackedToHostTime(date, time);
+    if (t < 0) return false;
+    // A time the clocks skip comes back from the conversion moved by the skip.
+    const time_t tt = static_cast<time_t>(t);
+    struct tm back;
+    if (!localtime_r(&tt, &back)) return false;
+    const int d = date & 0x1F, mo = (date >> 5) & 0x0F, y = (date >> 9) + 1980;
+    const int mi = (time >> 5) & 0x3F, hh = time >> 11;
+    return back.tm_year == y - 1900 && back.tm_mon == mo - 1 && back.tm_mday == d && back.tm_hour == hh &&
+           back.tm_min == mi;
+}
+
+void TimeZoneChanged() {
+    tzset();
+    for (OffsetSlot& slot : offsetCache) slot = OffsetSlot{};
+}
+
 std::string FormatDosAttrib(uint32_t attributes) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", attributes);

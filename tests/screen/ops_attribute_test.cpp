@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -141,6 +142,44 @@ TEST_F(AttributeScreen, AWrongDateOrTimeChangesNothing) {
     Run(keys);
     EXPECT_TRUE(ScreenHas("Incorrect time given"));
     EXPECT_EQ(fs::last_write_time(root / "data" / "a.txt"), before);
+}
+
+TEST_F(AttributeScreen, ADayTheMonthDoesNotHaveIsRefusedAtTheQuestion) {
+    MakeFile("a.txt");
+    const auto before = fs::last_write_time(root / "data" / "a.txt");
+    for (const char* date : {"2/30/97", "2/29/97", "4/31/90", "6/31/2001"}) {
+        SCOPED_TRACE(date);
+        std::vector<Press> keys = MarkFirst(1);
+        Append(keys, {Typed('a'), Typed('d'), kEnter});
+        for (const Press& k : TypedText(date)) keys.push_back(k);
+        keys.push_back(kEnter);
+        Run(keys);
+        EXPECT_TRUE(ScreenHas("Incorrect date given, type any key to continue"));
+        EXPECT_EQ(fs::last_write_time(root / "data" / "a.txt"), before);
+    }
+}
+
+TEST_F(AttributeScreen, ATimeTheClocksSkipIsRefusedNotMoved) {
+    const char* tz = getenv("TZ");
+    const std::string saved = tz ? tz : "";
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);  // forward at 2:00 on 2025-03-09
+    host::TimeZoneChanged();
+    MakeFile("a.txt");
+    const auto before = fs::last_write_time(root / "data" / "a.txt");
+    std::vector<Press> keys = MarkFirst(1);
+    Append(keys, {Typed('a'), Typed('d'), kEnter});
+    for (const Press& k : TypedText("3/9/2025")) keys.push_back(k);
+    keys.push_back(kEnter);
+    for (const Press& k : TypedText("2:30")) keys.push_back(k);
+    keys.push_back(kEnter);
+    Run(keys);
+    const bool refused = ScreenHas("Incorrect time: the clocks skip it that day");
+    const bool unchanged = fs::last_write_time(root / "data" / "a.txt") == before;
+    if (tz) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    host::TimeZoneChanged();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(unchanged);
 }
 
 TEST_F(AttributeScreen, EscAtBothQuestionsTakesTodayAndNow) {

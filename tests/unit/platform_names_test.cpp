@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "platform/dos.h"
 
@@ -66,6 +68,45 @@ TEST(PlatformNames, PackedDatesRoundTripAndClamp) {
     EXPECT_EQ(PackedToHostTime((43 << 9) | (2 << 5) | 29, 0), -1);  // 2023-02-29
     EXPECT_EQ(PackedToHostTime((44 << 9) | (13 << 5) | 1, 0), -1);
     EXPECT_EQ(PackedToHostTime(date, 24 << 11), -1);
+}
+
+namespace {
+// A zone whose clocks go forward at 2:00 on the second Sunday of March (2025-03-09) and back at 2:00
+// on the first Sunday of November (2025-11-02), for the length of one test.
+struct ZoneWithClockChanges {
+    std::string saved;
+    bool had;
+    ZoneWithClockChanges() {
+        const char* tz = getenv("TZ");
+        had = tz != nullptr;
+        if (had) saved = tz;
+        setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+        TimeZoneChanged();
+    }
+    ~ZoneWithClockChanges() {
+        if (had) setenv("TZ", saved.c_str(), 1);
+        else unsetenv("TZ");
+        TimeZoneChanged();
+    }
+};
+}  // namespace
+
+TEST(PlatformNames, PackedTimesTheClockSkipsDoNotExist) {
+    ZoneWithClockChanges zone;
+    const uint16_t forward = (45 << 9) | (3 << 5) | 9, back = (45 << 9) | (11 << 5) | 2;
+    struct Case { uint16_t date; int hours, minutes; bool exists; } cases[] = {
+        {forward, 1, 59, true},
+        {forward, 2, 0, false},   // the hour lost
+        {forward, 2, 30, false},
+        {forward, 3, 0, true},
+        {back, 1, 30, true},      // the hour shown twice is still a time the clock shows
+        {back, 2, 30, true},
+        {(45 << 9) | (2 << 5) | 29, 12, 0, false},  // 2025-02-29
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hours) + ":" + std::to_string(c.minutes) + " on " + std::to_string(c.date));
+        EXPECT_EQ(PackedTimeExists(c.date, static_cast<uint16_t>(c.hours << 11 | c.minutes << 5)), c.exists);
+    }
 }
 
 TEST(PlatformNames, StoredAttributeText) {

@@ -1,5 +1,6 @@
 // Alt-letter macros: the letter's slot of the settings, run piece by piece.
 #include <string_view>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "control/main_loop.h"
@@ -18,13 +19,22 @@ int RunAltMacro(KeyCode key) {
         Beep(1);
         return 1;
     }
-    HandConsoleToUser();
+    // An empty piece ("echo one~", "~~", "~ ~") runs nothing, as a blank slot does: given to the
+    // runner it would execute the current file.
+    std::vector<std::string_view> pieces;
     for (;;) {
         const size_t tilde = text.find('~');
-        RunCommandText(text.substr(0, tilde), 0);
+        const std::string_view piece = text.substr(0, tilde);
+        if (piece.find_first_not_of(' ') != std::string_view::npos) pieces.push_back(piece);
         if (tilde == std::string_view::npos) break;
         text.remove_prefix(tilde + 1);
     }
+    if (pieces.empty()) {
+        Beep(1);
+        return 1;
+    }
+    HandConsoleToUser();
+    for (const std::string_view piece : pieces) RunCommandText(piece, 0);
     WaitAndRetake();
     return 1;
 }

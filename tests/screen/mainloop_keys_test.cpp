@@ -1,5 +1,6 @@
 // The main loop's other keys: Enter by ENTERSCROLL, function keys, Alt-letter macros, the coast
 // flush, the mark mode, window edges and a terminal resize.
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -106,6 +107,37 @@ TEST_F(MainLoopKeys, AltMacros) {
     EXPECT_NE(user.find("echo ONE>>MACRO.LOG"), std::string::npos) << user;
     EXPECT_NE(user.find("Press any key to continue..."), std::string::npos) << user;
     EXPECT_FALSE(host::ConsoleWithUser());
+}
+
+TEST_F(MainLoopKeys, AnEmptyMacroPieceRunsNothing) {
+    // The current entry is a program that leaves a trace when it is run.
+    const auto program = root / "data" / "RUNME";
+    std::ofstream(program) << "#!/bin/sh\necho RAN >> RAN.LOG\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    struct Case {
+        const char* macro;
+        const char* log;  // what the macro's own pieces wrote
+        bool beeps;
+    } cases[] = {
+        {"/Oecho ONE>>MACRO.LOG~", "ONE\n", false},
+        {"~/Oecho ONE>>MACRO.LOG", "ONE\n", false},
+        {"/Oecho ONE>>MACRO.LOG~ ~/Oecho TWO>>MACRO.LOG", "ONE\nTWO\n", false},
+        {"~~", "", true},
+        {"~ ~", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.macro);
+        std::filesystem::remove(root / "data" / "MACRO.LOG");
+        std::filesystem::remove(root / "data" / "RAN.LOG");
+        const std::string macro = c.macro;
+        beforeStart = [macro] { std::snprintf(Settings().macros['T' - 'A'], 64, "%s", macro.c_str()); };
+        Go({kEnd, Press(0x1400), kUp});  // Up: the key after the wait, or a step up after a beep
+        EXPECT_FALSE(std::filesystem::exists(root / "data" / "RAN.LOG")) << "the current file was run";
+        std::ifstream log(root / "data" / "MACRO.LOG");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), c.log);
+        EXPECT_EQ(host::HeadlessBeeps(), c.beeps ? 1 : 0);
+        EXPECT_FALSE(host::ConsoleWithUser());
+    }
 }
 
 TEST_F(MainLoopKeys, CoastFlushFollowsCntlCoast) {

@@ -16,6 +16,10 @@ ExpandResult ExpandText(std::string_view text, NameParts parts, const NextParts&
     bool substituted = false;
     bool noAppend = false;
     auto put = [&](std::string_view piece) {
+        // A name that begins a word with '-' would be read as an option by the command: it goes
+        // in as a path of the current folder instead.
+        if (!piece.empty() && piece.front() == '-' && (out.empty() || out.back() == ' ' || out.back() == '\t'))
+            out += "./";
         AppendShellText(out, piece);
         substituted = true;
     };

@@ -7,7 +7,8 @@
 // The SLASHCHAR character stands for a plain '/'. When the text substitutes nothing and has no /O,
 // a blank and the full path are appended. Every substituted text goes through AppendShellText, so
 // a file name reaches the command as one word whatever it holds; /U is taken (it clears
-// quoteSubstitutions) but cannot switch that protection off.
+// quoteSubstitutions) but cannot switch that protection off. A substitution that begins a word with
+// '-' is given a leading "./", so that a name is never taken for an option.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -89,6 +89,29 @@ TEST_F(ExpandText_, NamesTheShellWouldInterpretAreQuotedAsOneWord) {
     EXPECT_EQ(Expand("/F", assign), "'A=1'");
 }
 
+TEST_F(ExpandText_, ANameBeginningAWordWithADashIsNeverAnOption) {
+    const NameParts dash = Parts("/srv/c", "/t/", "-l");
+    const NameParts dashExt = Parts("/srv/c", "/t/", "-rf.txt");
+    const NameParts dotDash = Parts("/srv/c", "/t/", "a.-x");
+    struct Case {
+        const NameParts& parts;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {dash, "ls /F", "ls ./-l"},
+        {dash, "rm -- /F", "rm -- ./-l"},
+        {dash, "/F", "./-l"},
+        {dash, "ls /", "ls /srv/c/t/-l"},
+        {dash, "ls", "ls /srv/c/t/-l"},
+        {dash, "echo x/F", "echo x-l"},  // inside a word: no option
+        {dashExt, "cp /F /N.bak", "cp ./-rf.txt ./-rf.bak"},
+        {dashExt, "echo /E", "echo txt"},
+        {dotDash, "echo /E", "echo ./-x"},
+        {dash, "ls /F /+/F", "ls ./-l "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Expand(c.text, c.parts), c.expected) << c.text;
+}
+
 TEST_F(ExpandText_, PlusMovesToTheNextFileAndAnEmptyPathStaysEmpty) {
     std::vector<NameParts> files = {Parts("", "/d/", "two"), Parts("", "/d/", "three")};
     size_t taken = 0;

@@ -2,6 +2,7 @@
 // as exactly one argument, byte for byte. The command is a script that records its arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -100,7 +101,10 @@ TEST_F(HostileNames, EachSubstitutionArrivesAsOneArgument) {
         const size_t dot = name.find('.');
         const std::string base = name.substr(0, dot);
         const std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-        const std::vector<std::string> expected = {HostFile(name), name, base + "." + ext, HostFile(name)};
+        // A name beginning with '-' comes as a path of the current folder, never as an option.
+        const std::string word = name[0] == '-' ? "./" + name : name;
+        const std::string baseWord = name[0] == '-' ? "./" + base : base;
+        const std::vector<std::string> expected = {HostFile(name), word, baseWord + "." + ext, HostFile(name)};
         EXPECT_EQ(calls[i], expected) << name;
     }
     // Every file is still there, and nothing else was created beside them.
@@ -145,6 +149,22 @@ TEST_F(HostileNames, AFileDeletedByTheCommandShowsTheErasedMarkAndLeavesTheTotal
     RunCommandText("/Qsh -c 'echo more >> \"$1\"' sh /", 1);
     EXPECT_EQ(fileList.sizes[0], 9u);
     EXPECT_EQ(fileList.totalBytes, before - 4 + 5);
+}
+
+TEST_F(HostileNames, RmAndLsTakeADashNameAsAFile) {
+    const auto it = std::find(kHostileNames.begin(), kHostileNames.end(), "-rf");
+    ASSERT_NE(it, kHostileNames.end());
+    windowState.current = static_cast<int>(it - kHostileNames.begin());
+    std::filesystem::current_path(P("c/hostile"));
+    setenv("LS_OUT", P("ls.out").c_str(), 1);
+    RunCommandText("/Qls /F > $LS_OUT", 1);
+    unsetenv("LS_OUT");
+    EXPECT_EQ(Read("ls.out"), "./-rf\n");
+    RunCommandText("/Qrm /F", 1);
+    EXPECT_FALSE(std::filesystem::exists(HostFile("-rf")));
+    // Nothing else went with it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(P("c/hostile")), {}),
+              static_cast<long>(kHostileNames.size()) - 1);
 }
 
 TEST_F(HostileNames, ATooLongStarRunRunsNothing) {

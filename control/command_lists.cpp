@@ -212,7 +212,8 @@ void RunItem(int item, std::string input, bool ask) {
     case kReadList:
         if (!Input(input, ask, "Enter filename to read list.", kListNameMax, false)) break;
         if (ReadList(input) == 0) break;  // nothing read: nothing for REFRESH to repeat
-        AppendRefresh("@" + input);
+        // REFRESH splits its text at blanks: a list name holding one goes in quotes.
+        AppendRefresh(input.find(' ') == std::string::npos ? "@" + input : "\"@" + input + "\"");
         DefaultSort();
         GoToPath("");
         break;

@@ -10,6 +10,7 @@
 #include "control/command_handlers.h"
 #include "filelist/list_check.h"
 #include "filelist/list_read.h"
+#include "control/list_read_screen.h"
 #include "filelist/loader.h"
 #include "view/window.h"
 #include "view_fixture.h"
@@ -73,6 +74,21 @@ TEST_F(ListsCommandTest, ItemWordsLoadWriteAndReadWithoutPrompts) {
     std::string why;
     EXPECT_TRUE(CheckFileList(&why)) << why;
     EXPECT_TRUE(WindowOk());
+}
+
+TEST_F(ListsCommandTest, RefreshReadsAgainAListWhoseNameHasABlank) {
+    {
+        std::ofstream(root / "my list.lst", std::ios::binary) << "D:\\w\\a.txt\r\nD:\\w\\sub\\b.txt\r\n";
+    }
+    InstallListReadScreen();  // as start-up does: REFRESH reads "@" lists through it
+    ListsCommand("READ D:\\my list.lst");
+    const std::set<std::string> read = {"D:\\w\\a.txt", "D:\\w\\sub\\b.txt"};
+    ASSERT_EQ(Shown(), read);
+    host::HeadlessPushKeys({kEsc});  // would answer a question the refresh has no cause to ask
+    RefreshCommand("");
+    EXPECT_EQ(Shown(), read);
+    EXPECT_EQ(host::HeadlessPendingKeys(), 1);
+    EXPECT_EQ(loadState.refreshSpec, "\"@D:\\my list.lst\" ");
 }
 
 TEST_F(ListsCommandTest, WrongOptionIsToldAndTheFirstTreeOptionHoldsFromTheStart) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/messages.h"
 #include "filelist/file_list.h"
 #include "filelist/marks_safe.h"
 #include "fs/crit_error.h"
@@ -14,6 +15,9 @@ uint32_t ChangedAttributes(uint32_t word, uint32_t bits, bool set) { return set 
 int ChangeAttributes(uint32_t bits, bool set) {
     FileList& f = fileList;
     std::string path;
+    // A name beginning with a dot is hidden by its name: clearing the bit cannot show it.
+    std::string hiddenByName;
+    int hiddenByNameCount = 0;
     for (int32_t p = 0; p < f.visibleCount(); ++p) {
         const int e = static_cast<int>(f.order[p]);
         if (!IsMarked(e)) continue;
@@ -30,7 +34,19 @@ int ChangeAttributes(uint32_t bits, bool set) {
         if (answer == -1) return -1;
         if (answer != 0) continue;  // skipped: the list keeps what the disk has
         f.attributes[e] = changed;
+        if (!set && (bits & kAttrHidden)) {
+            const int now = GetAttrib(path);
+            if (now >= 0 && (now & kAttrHidden)) {
+                f.attributes[e] |= kAttrHidden;
+                if (hiddenByNameCount++ == 0) hiddenByName = path;
+            }
+        }
         SafeMarkAfterRun(e);
+    }
+    if (hiddenByNameCount > 0) {
+        ShowMessage(hiddenByName);
+        AskContinue(hiddenByNameCount == 1 ? "Still hidden: the name begins with a dot"
+                                           : "Still hidden: names beginning with a dot");
     }
     return 0;
 }

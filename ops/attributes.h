@@ -11,7 +11,8 @@ uint32_t ChangedAttributes(uint32_t word, uint32_t bits, bool set);
 
 // Turns bits on or off on every marked entry in display order, on disk and in the list, asking
 // CritError when the change fails. 0 done; -1 the user gave up (entries done keep their change).
-// An entry whose file has gone is left as it is.
+// An entry whose file has gone is left as it is. Hidden cleared from a name that begins with a
+// dot stays (the name makes it): the list keeps it and the first such file is named.
 int ChangeAttributes(uint32_t bits, bool set);
 
 // Gives every marked entry the last-write date and time (packed). A file must open for writing;

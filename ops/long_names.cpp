@@ -70,6 +70,8 @@ int ShortName(std::string_view name, std::string& out) {
     if (!out.empty() && out[0] == '.') {
         out.insert(out.begin(), '_');
     }
+    // Nor a name that ends with its dot ("name." has no extension to give).
+    if (out.size() > 1 && out.back() == '.') out.pop_back();
     return SameNoCase(out, name) ? 0 : 1;
 }
 

@@ -3,12 +3,12 @@
 #include "platform/ascii.h"
 
 void SplitName(std::string_view name, std::string& base, std::string& ext) {
-    const size_t dot = name.find('.');
+    // Leading dots are the name's own (".bashrc" is a name, not an extension).
+    const size_t lead = name.find_first_not_of('.');
+    const size_t dot = lead == std::string_view::npos ? std::string_view::npos : name.find('.', lead);
     base.assign(name.substr(0, dot));
     ext.clear();
-    if (dot == std::string_view::npos) return;
-    for (char c : name.substr(dot + 1))
-        if (c != '.') ext += c;
+    if (dot != std::string_view::npos) ext.assign(name.substr(dot + 1));
 }
 
 std::string UpperAscii(std::string_view text) {
@@ -24,7 +24,7 @@ size_t CharCount(std::string_view text) {
     return n;
 }
 
-bool HasWildCards(std::string_view text) { return text.find_first_of("*!") != std::string_view::npos; }
+bool HasWildCards(std::string_view text) { return text.find_first_of("*?!") != std::string_view::npos; }
 
 bool HasPathParts(std::string_view text) { return text.find_first_of("\\/:") != std::string_view::npos; }
 

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// base: the characters before the first dot (the whole name without one); ext: every character
-// after the first dot, further dots left out ("a.b.c" gives "a" and "bc").
+// base: the characters before the first dot that follows the name's leading dots (the whole name
+// without one); ext: everything after that dot ("a.tar.gz" gives "a" and "tar.gz", ".bashrc" gives
+// ".bashrc" and "", ".a.b" gives ".a" and "b").
 void SplitName(std::string_view name, std::string& base, std::string& ext);
 
 // Letters a-z in upper case; every other byte (a UTF-8 sequence among them) as it is.
@@ -15,7 +16,8 @@ std::string UpperAscii(std::string_view text);
 // Characters of a UTF-8 text (bytes that do not continue a sequence).
 size_t CharCount(std::string_view text);
 
-// "*" or "!" in the text: a rename takes no wild cards.
+// "*", "?" or "!" in the text: a rename takes no wild cards (a name holding one would read back as
+// a pattern).
 bool HasWildCards(std::string_view text);
 // A backslash, a slash or a colon: the text would name another folder or drive, not a new name.
 bool HasPathParts(std::string_view text);

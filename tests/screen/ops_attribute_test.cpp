@@ -80,6 +80,21 @@ TEST_F(AttributeScreen, ClearEveryAsACommandLeavesNothingButTheDirectoryBit) {
     EXPECT_EQ(Row(row).find(" A"), std::string::npos) << Row(row);
 }
 
+TEST_F(AttributeScreen, ClearingHiddenOnADotFileSaysTheNameMakesIt) {
+    MakeFile(".bashrc");
+    MakeFile("plain.txt");
+    const auto plain = root / "data" / "plain.txt";
+    ASSERT_EQ(setxattr(plain.c_str(), "user.DOSATTRIB", "0x22", 4, 0), 0) << "no user attributes here";
+    BindF2("ATTRIBUTE HIDDEN CLEAR");
+    std::vector<Press> keys = MarkFirst(2);
+    Append(keys, {kF2, kEnter});
+    Run(keys);
+    EXPECT_TRUE(ScreenHas("Still hidden: the name begins with a dot"));
+    EXPECT_TRUE(ScreenHas("C:\\data\\.bashrc"));
+    EXPECT_EQ(AttrOf(".bashrc") & 0x02, 0x02u) << "the list shows what the disk has";
+    EXPECT_EQ(AttrOf("plain.txt") & 0x02, 0u);
+}
+
 TEST_F(AttributeScreen, EscAtTheSetClearMenuChangesNothing) {
     MakeFile("a.txt");
     std::vector<Press> keys = MarkFirst(1);

@@ -117,8 +117,28 @@ TEST_F(RenameScreen, TheExtensionIsAskedWhenTheCommandGivesNone) {
     Ready();
     Keys(TypedLine("x"));
     RenameAction(1, "");
-    EXPECT_EQ(NameOf(e), "x.bc");
-    EXPECT_TRUE(fs::exists(root / "long" / "x.bc"));
+    EXPECT_EQ(NameOf(e), "x.b.c");
+    EXPECT_TRUE(fs::exists(root / "long" / "x.b.c"));
+}
+
+TEST_F(RenameScreen, ExtensionReplacesAllAfterTheFirstDotAndADotFileKeepsItsName) {
+    const int tar = File("C", "archive.tar.gz");
+    const int rc = File("C", ".bashrc");
+    Ready();
+    RenameAction(2, "bak");
+    EXPECT_EQ(NameOf(tar), "archive.bak");
+    EXPECT_EQ(NameOf(rc), ".bashrc.bak");
+    EXPECT_EQ(Names("long"), (std::vector<std::string>{".bashrc.bak", "archive.bak"}));
+}
+
+TEST_F(RenameScreen, FilenameKeepsEveryDotOfTheExtension) {
+    const int tar = File("C", "archive.tar.gz");
+    const int rc = File("C", ".bashrc");
+    Ready();
+    RenameAction(1, "x");
+    EXPECT_EQ(NameOf(tar), "x.tar.gz");
+    EXPECT_EQ(NameOf(rc), "x");
+    EXPECT_EQ(Names("long"), (std::vector<std::string>{"x", "x.tar.gz"}));
 }
 
 TEST_F(RenameScreen, NormalAsksEachNameAndRenamesDirectoriesToo) {
@@ -183,10 +203,14 @@ TEST_F(RenameScreen, ACaseOnlyRenameWorksAndNeverReplacesAnotherFile) {
 TEST_F(RenameScreen, WildCardsAndFolderPartsAreRefused) {
     const int e = File("C", "keep.txt");
     Ready();
-    for (const char* text : {"a*b", "x!", "..\\up.txt", "sub/x", "D:y"}) {
+    for (const char* text : {"a*b", "x!", "q?", "..\\up.txt", "sub/x", "D:y"}) {
         SCOPED_TRACE(text);
         Keys({0x1C0D});  // the key that closes the message
         RenameAction(1, text);
+        EXPECT_EQ(NameOf(e), "keep.txt");
+        Keys(TypedLine(text));
+        Keys({0x1C0D});
+        RenameAction(0, "");
         EXPECT_EQ(NameOf(e), "keep.txt");
     }
     EXPECT_EQ(Names("long"), (std::vector<std::string>{"keep.txt"}));

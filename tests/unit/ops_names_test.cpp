@@ -25,6 +25,10 @@ TEST(OpsShortName, FollowsTheShortNameRules) {
         {"what?.txt", "what!.txt", 1},
         {".profile", "_.pro", 1},
         {"x.tx", "x.tx", 0},
+        {"trail.", "trail", 1},  // a name ending in its dot
+        {"abcdefghij.", "abcdefgh", 1},
+        {"a..b", "a", 1},
+        {"trail.txt.", "trail.txt", 1},
     };
     for (const Case& c : cases) {
         std::string out;

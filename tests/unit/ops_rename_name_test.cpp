@@ -7,15 +7,16 @@
 
 namespace {
 
-TEST(SplitName, BaseBeforeTheFirstDotExtensionWithoutFurtherDots) {
+TEST(SplitName, BaseBeforeTheFirstDotAfterLeadingDotsExtensionTheRest) {
     struct Case {
         const char* name;
         const char* base;
         const char* ext;
     };
     const Case cases[] = {
-        {"notes.txt", "notes", "txt"}, {"README", "README", ""}, {"a.b.c", "a", "bc"},
-        {".profile", "", "profile"},   {"x.", "x", ""},          {"a..b", "a", "b"},
+        {"notes.txt", "notes", "txt"}, {"README", "README", ""},  {"a.b.c", "a", "b.c"},
+        {".profile", ".profile", ""},  {"x.", "x", ""},           {"a..b", "a", ".b"},
+        {".a.b", ".a", "b"},           {"..x.y", "..x", "y"},
     };
     for (const Case& c : cases) {
         std::string base, ext;
@@ -45,7 +46,12 @@ TEST(RenamedName, FilenameAndExtensionOnBothKindsOfVolume) {
         {"notes.txt", "bak", RenameKind::Extension, false, "notes.bak"},
         {"readme", "bak", RenameKind::Extension, false, "readme.bak"},
         {"notes.txt", "text", RenameKind::Extension, false, "notes.text"},
-        {"a.b.c", "x", RenameKind::Filename, false, "x.bc"},
+        {"a.b.c", "x", RenameKind::Filename, false, "x.b.c"},
+        {"archive.tar.gz", "x", RenameKind::Filename, false, "x.tar.gz"},
+        {"archive.tar.gz", "zip", RenameKind::Extension, false, "archive.zip"},
+        {".bashrc", "bak", RenameKind::Extension, false, ".bashrc.bak"},
+        {".bashrc", "x", RenameKind::Filename, false, "x"},
+        {".config.old", "bak", RenameKind::Extension, false, ".config.bak"},
         {"Mixed.Case", "New", RenameKind::Filename, false, "New.Case"},
         // Characters, not bytes, count against the short limits.
         {"A.TXT", "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4", RenameKind::Filename, true,
@@ -61,7 +67,8 @@ TEST(RenamedName, FilenameAndExtensionOnBothKindsOfVolume) {
 TEST(RenameText, WildCardsAndPathParts) {
     EXPECT_TRUE(HasWildCards("a*"));
     EXPECT_TRUE(HasWildCards("hi!"));
-    EXPECT_FALSE(HasWildCards("a?b"));  // the question mark is not one of them
+    EXPECT_TRUE(HasWildCards("a?b"));  // a later load would read it as a pattern
+    EXPECT_FALSE(HasWildCards("plain-name.txt"));
     EXPECT_TRUE(HasPathParts("..\\x"));
     EXPECT_TRUE(HasPathParts("sub/x"));
     EXPECT_TRUE(HasPathParts("D:x"));

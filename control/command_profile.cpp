@@ -18,6 +18,9 @@ int ProfileCommand(std::string_view) {
     std::string name;
     if (!Prompt(name, "Enter customization profile (e.g. d:\\path\\file.ext).", kProfileNameMax, false))
         return 0;
-    if (!CurrentProfileReader()(name)) AskContinue("Profile not found");
+    if (!CurrentProfileReader()(name)) {
+        ShowMessage(name);
+        AskContinue("Profile not found");
+    }
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "control/load_profile.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/messages.h"
 #include "control/hard_profile.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -12,28 +14,55 @@
 #include "platform/terminal_wait_key.h"
 #include "settings/profile_reader.h"
 
-int ReadProfile(std::string_view hostPath) {
+namespace {
+
+// Before the screen is taken the key is read from the terminal itself; a console that is already
+// open (a test's) gives it through the keyboard.
+void PressAnyKeyBeforeScreen() {
+    std::printf("\nPress any key to continue...\n");
+    std::fflush(stdout);
+    if (host::ConsoleIsOpen())
+        GetKey();
+    else
+        host::WaitKeyBeforeScreen();
+}
+
+// The first few refused lines are named on the message row, the rest counted.
+constexpr size_t kRefusalsNamed = 3;
+
+void TellRefusalsOnScreen(const std::string& typed, const std::vector<ProfileRefusal>& refused) {
+    for (size_t i = 0; i < refused.size() && i < kRefusalsNamed; ++i) {
+        ShowMessage(typed + " line " + std::to_string(refused[i].line) + ": " + refused[i].reason);
+        AskContinue("Profile line refused");
+    }
+    if (refused.size() > kRefusalsNamed)
+        AskContinue(std::to_string(refused.size() - kRefusalsNamed) + " more profile lines refused");
+}
+
+}  // namespace
+
+int ReadProfile(std::string_view hostPath, std::vector<ProfileRefusal>* refused) {
     std::string text;
     if (host::ReadHostRegularFile(hostPath, text, kProfileFileMax) != 0) return 0;
-    ApplyProfileText(text);
+    std::vector<ProfileRefusal> lines = ApplyProfileText(text);
+    if (refused) *refused = std::move(lines);
     return 1;
 }
 
 int LoadProfile(const char* target, std::string_view profilePath, bool hard) {
-    if (!ReadProfile(profilePath)) {
+    const std::string path(profilePath);
+    std::vector<ProfileRefusal> refused;
+    if (!ReadProfile(profilePath, &refused)) {
         if (!target) return 1;
-        const std::string path(profilePath);
         std::printf("Profile file %s not found\n", path.c_str());
         if (hard) return -1;
-        std::printf("\nPress any key to continue...\n");
-        std::fflush(stdout);
-        // Before the screen is taken the key is read from the terminal itself; a console that is
-        // already open (a test's) gives it through the keyboard.
-        if (host::ConsoleIsOpen())
-            GetKey();
-        else
-            host::WaitKeyBeforeScreen();
+        PressAnyKeyBeforeScreen();
         return 0;
+    }
+    if (target && !refused.empty()) {
+        for (const ProfileRefusal& r : refused)
+            std::printf("Profile %s line %d refused: %s\n", path.c_str(), r.line, r.reason.c_str());
+        if (!hard) PressAnyKeyBeforeScreen();
     }
     if (!hard) return 0;
     // The marker search reads the program through an 8192-byte buffer.
@@ -51,11 +80,16 @@ int RunHardProfiling(const std::string& profile, const std::string& target) {
 }
 
 int ReadTypedProfile(std::string_view typed) {
+    std::vector<ProfileRefusal> refused;
+    int read = 0;
     if (typed.substr(0, 2) == "~/") {
         const std::string home = host::HomeDirectory();
-        return !home.empty() && ReadProfile(home + std::string(typed.substr(1)));
+        read = !home.empty() && ReadProfile(home + std::string(typed.substr(1)), &refused);
+    } else {
+        std::string hostPath;
+        read = (host::DosPathToHost(typed, hostPath) == 0 && ReadProfile(hostPath, &refused)) ||
+               (!typed.empty() && typed.front() == '/' && ReadProfile(typed, &refused));
     }
-    std::string hostPath;
-    if (host::DosPathToHost(typed, hostPath) == 0 && ReadProfile(hostPath)) return 1;
-    return !typed.empty() && typed.front() == '/' && ReadProfile(typed);
+    if (read) TellRefusalsOnScreen(std::string(typed), refused);
+    return read;
 }

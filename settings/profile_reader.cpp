@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/ascii.h"
 #include "settings/keyword_table.h"
@@ -32,8 +33,17 @@ bool StoreText(char* slot, size_t slotSize, std::string_view text) {
     return true;
 }
 
-// "PF" n [S|C|A]: word1 is the whole first word, value starts with its second word.
-void FunctionKeyLine(std::string_view word1, std::string_view word2, std::string_view value) {
+// The length of text cut to at most width bytes without splitting a UTF-8 character.
+size_t CutAtCharacter(std::string_view text, size_t width) {
+    if (text.size() <= width) return text.size();
+    size_t n = width;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+// "PF" n [S|C|A]: word1 is the whole first word, value starts with its second word. Answers why the
+// line was refused, or nothing.
+std::string FunctionKeyLine(std::string_view word1, std::string_view word2, std::string_view value, bool cut) {
     int n = 0;
     size_t i = 2;
     for (; i < word1.size() && IsDigit(word1[i]); ++i)
@@ -41,7 +51,8 @@ void FunctionKeyLine(std::string_view word1, std::string_view word2, std::string
     const char shiftLetter = i < word1.size() ? AsciiUpper(word1[i]) : '\0';
     const int shift = shiftLetter == 'S' ? 1 : shiftLetter == 'C' ? 2 : shiftLetter == 'A' ? 3 : 0;
     FKeyPlace place;
-    if (!FunctionKeyPlace(n, shift, place)) return;
+    if (!FunctionKeyPlace(n, shift, place)) return {};
+    if (cut) return "line longer than " + std::to_string(kProfilePieceMax) + " characters";
 
     std::string_view label, command;
     if (!value.empty() && value.front() == '"') {
@@ -55,19 +66,28 @@ void FunctionKeyLine(std::string_view word1, std::string_view word2, std::string
         command = value;
     }
     SettingsBlock& b = Settings();
-    if (command.size() > kSlotTextMax) return;
+    if (command.size() > kSlotTextMax) return "command longer than " + std::to_string(kSlotTextMax) + " characters";
     StoreText(b.keyCommands[place.slot], sizeof b.keyCommands[place.slot], command);
     char* field = b.labelLines[place.labelLine] + place.labelColumn;
     std::memset(field, ' ', kLabelWidth);
-    if (!label.empty()) std::memcpy(field, label.data(), std::min(label.size(), kLabelWidth));
+    if (!label.empty()) std::memcpy(field, label.data(), CutAtCharacter(label, kLabelWidth));
+    return {};
 }
 
-void MacroLine(std::string_view word1, std::string_view value) {
-    if (word1.size() < 5) return;
+std::string MacroLine(std::string_view word1, std::string_view value, bool cut) {
+    if (word1.size() < 5) return {};
     const char letter = AsciiLower(word1[4]);
-    if (letter < 'a' || letter > 'z') return;
+    if (letter < 'a' || letter > 'z') return {};
+    if (cut) return "line longer than " + std::to_string(kProfilePieceMax) + " characters";
     char* slot = Settings().macros[letter - 'a'];
-    StoreText(slot, sizeof Settings().macros[0], value);
+    if (!StoreText(slot, sizeof Settings().macros[0], value))
+        return "macro longer than " + std::to_string(kSlotTextMax) + " characters";
+    return {};
+}
+
+// Commands keep their case: the system's command names are case-sensitive.
+bool IsCommandOption(int index) {
+    return index == static_cast<int>(StrOpt::ENTERCOMMAND) || index == static_cast<int>(StrOpt::FORMAT);
 }
 
 }  // namespace
@@ -94,7 +114,9 @@ void SetColour(int key, std::string_view background, std::string_view foreground
         b.colourColours[byte - kRoleCount] = attribute;
 }
 
-void ApplyProfilePiece(std::string_view piece) {
+namespace {
+
+std::string ApplyPiece(std::string_view piece, bool cut) {
     // The piece is a C string: a zero byte ends it. Then the line feed goes and tabs become blanks.
     piece = piece.substr(0, std::min(piece.size(), kProfilePieceMax + 1));
     piece = piece.substr(0, piece.find('\0'));
@@ -109,40 +131,53 @@ void ApplyProfilePiece(std::string_view piece) {
     const std::string_view word2 = FirstWord(value);
     const std::string_view word3 = FirstWord(SkipBlanks(value.substr(word2.size())));
 
-    if (BeginsNoCase(word1, "PF")) {
-        FunctionKeyLine(word1, word2, value);
-        return;
-    }
-    if (BeginsNoCase(word1, "ALT-")) {
-        MacroLine(word1, value);
-        return;
-    }
+    if (BeginsNoCase(word1, "PF")) return FunctionKeyLine(word1, word2, value, cut);
+    if (BeginsNoCase(word1, "ALT-")) return MacroLine(word1, value, cut);
     const int key = FindKeyword(word1, kFirstColourKey);
-    if (key < 0) return;
+    if (key < 0) return {};
     SettingsBlock& b = Settings();
     if (key < kFirstStringKey) {
         SetColour(key, word2, word3);
     } else if (key < kFirstOptionKey) {
-        StoreText(b.stringOptions[key - kFirstStringKey], sizeof b.stringOptions[0], AsciiUpperCopy(value));
+        const int index = key - kFirstStringKey;
+        if (cut) return "line longer than " + std::to_string(kProfilePieceMax) + " characters";
+        if (!StoreText(b.stringOptions[index], sizeof b.stringOptions[0],
+                       IsCommandOption(index) ? std::string(value) : AsciiUpperCopy(value)))
+            return "value longer than " + std::to_string(kStringOptionMax) + " characters";
     } else {
-        b.optionFlags[key - kFirstOptionKey] = value.empty() ? '\0' : AsciiUpper(value.front());
+        const int index = key - kFirstOptionKey;
+        // An empty mark character would mark entries invisibly.
+        if (value.empty() && index == static_cast<int>(Opt::SETMARK)) return "SETMARK needs a character";
+        b.optionFlags[index] = value.empty() ? '\0' : AsciiUpper(value.front());
     }
+    return {};
 }
 
-void ApplyProfileText(std::string_view text) {
+}  // namespace
+
+std::string ApplyProfilePiece(std::string_view piece) { return ApplyPiece(piece, false); }
+
+std::vector<ProfileRefusal> ApplyProfileText(std::string_view text) {
     // Read as text: a carriage return before a line feed, or at the very end, belongs to the line end.
     std::string lines;
     lines.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n'))) lines += text[i];
 
+    std::vector<ProfileRefusal> refused;
+    int lineNumber = 1;
     size_t pos = 0;
     while (pos < lines.size()) {
         const size_t limit = std::min(pos + kProfilePieceMax, lines.size());
         const size_t lf = lines.find('\n', pos);
         size_t end = limit;
         if (lf != std::string::npos && lf < limit) end = lf + 1;
-        ApplyProfilePiece(std::string_view(lines).substr(pos, end - pos));
+        // A piece that stops inside its line holds a cut value.
+        const bool cut = end < lines.size() && lines[end - 1] != '\n' && lines[end] != '\n';
+        std::string why = ApplyPiece(std::string_view(lines).substr(pos, end - pos), cut);
+        if (!why.empty()) refused.push_back({lineNumber, std::move(why)});
+        if (lines[end - 1] == '\n') ++lineNumber;
         pos = end;
     }
+    return refused;
 }

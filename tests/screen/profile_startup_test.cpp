@@ -136,7 +136,31 @@ TEST_F(ProfileStart, CtrlPWithAMissingProfileSaysSoAndChangesNothing) {
     keys.push_back(kEnter);
     Run(keys);
     EXPECT_TRUE(ScreenHas("Profile not found"));
+    EXPECT_TRUE(ScreenHas("none.pro"));
     EXPECT_EQ(F1Label(), "F1= Help  ");
+}
+
+TEST_F(ProfileStart, CtrlPNamesEachRefusedLineAndKeepsTheRest) {
+    Write(root / "data" / "long.pro", "LOGO n\nPF1 \"Leave\" " + std::string(65, 'q') + "\nPF2 \"Two\" QUIT\n");
+    std::vector<Press> keys{kCtrlP};
+    for (const Press& k : TypedText("long.pro")) keys.push_back(k);
+    keys.push_back(kEnter);
+    Run(keys);
+    EXPECT_TRUE(ScreenHas("long.pro line 2: command longer than 63 characters")) << Row(1) << "\n" << Row(2);
+    EXPECT_TRUE(ScreenHas("Profile line refused"));
+    EXPECT_EQ(Option(Opt::LOGO), 'N');
+    EXPECT_EQ(KeyCommand(1), "QUIT");
+}
+
+TEST_F(ProfileStart, AStartProfileWithARefusedLineNamesItAndWaits) {
+    const fs::path p = Write(root / "bad.pro", "ALT-A " + std::string(64, 'm') + "\nLOGO n\n");
+    testing::internal::CaptureStdout();
+    const RunEnd end = Run({kSpace}, 25, 80, {"/userprof=" + p.string()});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Profile " + p.string() + " line 1 refused: macro longer than 63 characters\n"
+                   "\nPress any key to continue...\n");
+    EXPECT_TRUE(end.keysOut);
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
 }
 
 }  // namespace

@@ -92,8 +92,13 @@ TEST_F(ProfileReader, ColoursStringsAndOptions) {
 
     ApplyProfilePiece("DEFAULTSORT na");
     EXPECT_EQ(Str(StrOpt::DEFAULTSORT), "NA");
+    // Commands keep their case; the other string options are upper-cased.
     ApplyProfilePiece("ENTERCOMMAND less -R");
-    EXPECT_EQ(Str(StrOpt::ENTERCOMMAND), "LESS -R");
+    EXPECT_EQ(Str(StrOpt::ENTERCOMMAND), "less -R");
+    ApplyProfilePiece("FORMAT mkfs.vfat -n Disk");
+    EXPECT_EQ(Str(StrOpt::FORMAT), "mkfs.vfat -n Disk");
+    ApplyProfilePiece("DOSMARK velta");
+    EXPECT_EQ(Str(StrOpt::DOSMARK), "VELTA");
     ApplyProfilePiece("FORMAT");
     EXPECT_EQ(Str(StrOpt::FORMAT), "");
 
@@ -147,9 +152,9 @@ TEST_F(ProfileReader, ValuesLongerThanTheirSlotAreRefused) {
 
     const std::string s31(31, 's');
     ApplyProfilePiece("FORMAT " + s31);
-    EXPECT_EQ(Str(StrOpt::FORMAT), std::string(31, 'S'));
+    EXPECT_EQ(Str(StrOpt::FORMAT), s31);
     ApplyProfilePiece("FORMAT " + s31 + "s");
-    EXPECT_EQ(Str(StrOpt::FORMAT), std::string(31, 'S'));
+    EXPECT_EQ(Str(StrOpt::FORMAT), s31);
     EXPECT_EQ(Str(StrOpt::DOSMARK), "\x9F");
 }
 
@@ -165,6 +170,54 @@ TEST_F(ProfileReader, TextIsReadInPiecesOfEightyCharacters) {
     ApplyProfileText("PF1 " + std::string(76, 'q') + "\nLOGO N\n");
     EXPECT_EQ(KeyCommand(0), "COMMAND /O/QSTART VIEW VELTA.INF");  // 76 characters: refused
     EXPECT_EQ(Option(Opt::LOGO), 'N');
+}
+
+TEST_F(ProfileReader, RefusedLinesAreNamedWithTheirReason) {
+    const std::string c64(64, 'c');
+    const std::string text = "* comment lines and unknown words are not refusals\n"
+                             "PF1 \"New\" " + c64 + "\n"                        // 2
+                             "ALT-A " + c64 + "\n"                               // 3
+                             "LOGO N\n"
+                             "DEFAULTSORT " + std::string(32, 'n') + "\n"        // 5
+                             "SETMARK\n"                                         // 6
+                             "PF2 \"A long label, quoted\" " + std::string(60, 'k') + "\n"  // 7: 89 characters
+                             "PF13 " + c64 + "\n"                                // names no key
+                             "ALT-B ok\n";
+    const std::vector<ProfileRefusal> refused = ApplyProfileText(text);
+    std::vector<std::pair<int, std::string>> got;
+    for (const ProfileRefusal& r : refused) got.emplace_back(r.line, r.reason);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {2, "command longer than 63 characters"},
+        {3, "macro longer than 63 characters"},
+        {5, "value longer than 31 characters"},
+        {6, "SETMARK needs a character"},
+        {7, "line longer than 80 characters"},
+    };
+    EXPECT_EQ(got, expected);
+    // Nothing of a refused line was taken; the good lines around them were.
+    EXPECT_EQ(KeyCommand(0), "COMMAND /O/QSTART VIEW VELTA.INF");
+    EXPECT_EQ(KeyCommand(1), "COMMAND /Q XVU /");
+    EXPECT_EQ(Macro(0), std::string(64, ' '));
+    EXPECT_EQ(Option(Opt::SETMARK), '\x10');
+    EXPECT_EQ(Option(Opt::LOGO), 'N');
+    EXPECT_EQ(Macro(1), "ok");
+}
+
+TEST_F(ProfileReader, UTF8LabelsAreCutAtACharacter) {
+    struct Case {
+        const char* line;
+        const char* label;
+    } cases[] = {
+        {"PF1 \"Gr\xc3\xb6\xc3\x9f" "enlist\" QUIT", "Gr\xc3\xb6\xc3\x9f" "en"},  // 8 bytes end a character
+        {"PF1 \"Gr\xc3\xb6\xc3\x9f" "e\xc3\xa4x\" QUIT", "Gr\xc3\xb6\xc3\x9f" "e "},  // the last would be cut
+        {"PF1 \"\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac\" QUIT", "\xe2\x82\xac\xe2\x82\xac  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetSettingsToDefaults();
+        EXPECT_EQ(ApplyProfilePiece(c.line), "");
+        EXPECT_EQ(Label(0, 4), c.label);
+    }
 }
 
 TEST_F(ProfileReader, LineEndsBinaryBytesAndEmptyText) {

@@ -16,6 +16,39 @@ bool KeptInLongName(unsigned char c) {
     return c != 0 && std::strchr(" !#$%&'()+,-.;=@[]_`{}~", c) != nullptr;
 }
 
+// The probe file created in folder (a drive prefix "D:" for its current folder, or a path ending in
+// "\\"): 0 long names taken, 1 refused, 5 no answer.
+int ProbeAt(const std::string& folder) {
+    const std::string probe = folder + kProbeName;
+    host::HostFile f;
+    int rc = host::DosOpen(probe, host::OpenMode::CreateNew, f);
+    if (folder.size() == 2 && (rc == host::ERROR_FILENAME_EXCED_RANGE || rc == host::ERROR_INVALID_NAME)) {
+        // A current directory near the longest path refuses the probe for its length, not for its
+        // name: the drive's root answers for the volume.
+        const std::string atRoot = folder + "\\" + kProbeName;
+        host::HostFile r;
+        const int atRootRc = host::DosOpen(atRoot, host::OpenMode::CreateNew, r);
+        if (atRootRc == 0) {
+            r.Close();
+            host::DosDelete(atRoot);
+        }
+        if (atRootRc == 0 || atRootRc == host::ERROR_FILE_EXISTS) rc = 0;
+        else if (atRootRc != host::ERROR_FILENAME_EXCED_RANGE && atRootRc != host::ERROR_INVALID_NAME) rc = atRootRc;
+    }
+    if (rc == 0) {
+        f.Close();
+        // The probe is ours: a medium that refused the first delete for a moment gets a second.
+        if (host::DosDelete(probe) != 0) host::DosDelete(probe);
+        return 0;
+    }
+    if (rc == host::ERROR_FILE_EXISTS) return 0;  // somebody's file of that name: long names work, and it stays
+    if (rc == host::ERROR_ACCESS_DENIED || rc == host::ERROR_SHARING_VIOLATION || rc == host::ERROR_DISK_FULL ||
+        rc == 99 /* device in use */ || rc == host::ERROR_WRITE_PROTECT || rc == host::ERROR_NOT_READY ||
+        rc == host::ERROR_PATH_NOT_FOUND)
+        return 5;
+    return 1;
+}
+
 }  // namespace
 
 std::string FilterLongName(std::string_view value) {
@@ -65,36 +98,14 @@ int LongNameProbe(std::string_view path) {
             return slot.result;
     }
 
-    std::string probe = share ? key : key + ":";
-    if (share && probe.back() != '\\') probe += '\\';
-    probe += kProbeName;
-    host::HostFile f;
-    int rc = host::DosOpen(probe, host::OpenMode::CreateNew, f);
-    if (!share && (rc == host::ERROR_FILENAME_EXCED_RANGE || rc == host::ERROR_INVALID_NAME)) {
-        // A current directory near the longest path refuses the probe for its length, not for its
-        // name: the drive's root answers for the volume.
-        const std::string atRoot = key + ":\\" + kProbeName;
-        host::HostFile r;
-        const int atRootRc = host::DosOpen(atRoot, host::OpenMode::CreateNew, r);
-        if (atRootRc == 0) {
-            r.Close();
-            host::DosDelete(atRoot);
-        }
-        if (atRootRc == 0 || atRootRc == host::ERROR_FILE_EXISTS) rc = 0;
-    }
-    int result;
-    if (rc == 0) {
-        f.Close();
-        // The probe is ours: a medium that refused the first delete for a moment gets a second.
-        if (host::DosDelete(probe) != 0) host::DosDelete(probe);
-        result = 0;
-    } else if (rc == host::ERROR_FILE_EXISTS) {
-        result = 0;  // somebody's file of that name: long names work, and it stays
-    } else if (rc == host::ERROR_ACCESS_DENIED || rc == host::ERROR_SHARING_VIOLATION || rc == host::ERROR_DISK_FULL ||
-               rc == 99 /* device in use */ || rc == host::ERROR_WRITE_PROTECT || rc == host::ERROR_NOT_READY) {
-        result = 5;
-    } else {
-        result = 1;
+    int result = ProbeAt(share ? (key.back() == '\\' ? key : key + "\\") : key + ":");
+    if (result == 5 && !share) {
+        // A folder that takes no new file (no write permission, no free inode) says nothing about
+        // the names the volume takes: the drive's root and the folder named answer for it.
+        result = ProbeAt(key + ":\\");
+        const size_t slash = path.rfind('\\');
+        if (result == 5 && slash != std::string_view::npos && slash > 2)
+            result = ProbeAt(std::string(path.substr(0, slash + 1)));
     }
     // "No answer" is not remembered: the next call may find the diskette in or the lock gone. A full
     // table, or a share prefix too long for a slot, probes without remembering.

@@ -135,10 +135,25 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         bool targetMissing = false;
         if (kind != kCopyDevice && RefuseSameFile(source, t, &targetMissing)) continue;
         if (kind != kCopyDevice && kind != kCopyAppend && RefuseDeviceTarget(t)) continue;
+        bool existed = !targetMissing && GetAttrib(t) != -1;
+        // A shortened name taken by another file gives way to a numbered one before anything is
+        // judged: Update, Exist and Missing look at the file this one will really be written to.
+        if (name.kind == kLongToShort && name.pending && existed) {
+            const int numbered = NumberShortName(t, name.longName);
+            fsState.lastRc = 0;
+            if (numbered == 2) {
+                ShowMessage(t);
+                AskContinue("No free numbered short name");
+                continue;
+            }
+            if (numbered == 1) {
+                existed = GetAttrib(t) != -1;
+                targetMissing = !existed;
+            }
+        }
         bool replace = true;
         if (FilteredOut(kind, t, e, replace)) continue;
 
-        const bool existed = !targetMissing && GetAttrib(t) != -1;
         const int sourceAttributes = kind == kSubBackup ? GetAttrib(source) : -1;
 
         if (kind == kCopyAppend && CheckAppendTarget(t) != 0) return result;
@@ -177,15 +192,6 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
                 } else {
                     result = space == 1 ? 1 : -1;
                 }
-            }
-        }
-        if (result == 0 && name.kind == kLongToShort && name.pending && existed) {
-            const int numbered = NumberShortName(t, name.longName);
-            fsState.lastRc = 0;
-            if (numbered == 2) {
-                ShowMessage(t);
-                AskContinue("No free numbered short name");
-                result = 1;
             }
         }
         host::CopyDetails details;

@@ -83,7 +83,9 @@ std::string BaseName(std::string_view path) {
 int NameKinds(std::string_view source, std::string_view target) {
     const int a = LongNameProbe(source);
     int b = LongNameProbe(target);
-    if (b == 5) b = 1;
+    // A target that gives no answer anywhere keeps long names: a volume that then refuses one says so
+    // for that file.
+    if (b == 5) b = 0;
     int k = (a != 0 || b != 0) ? a - b : -2;
     if (k == 5) k = kShortToLong;
     if (k == 4) {

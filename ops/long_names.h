@@ -11,7 +11,7 @@ constexpr int kLongToShort = -1;  // the name is shortened and kept in the targe
 // The kind for source path and target path from the long-name probes of both volumes: kShortToLong,
 // kLongToShort, or another value (no translation). A source volume that gives no answer (read-only
 // media) counts as short when the target takes long names, and as long when the target is short
-// and the file's name is not a valid short name.
+// and the file's name is not a valid short name. A target that gives no answer counts as long.
 int NameKinds(std::string_view source, std::string_view target);
 // The 8.3 form of name into out (blanks become "_", characters FAT refuses "!", the name part cut
 // to 8 and the extension to 3, a second dot ends the name). 0 when out equals name without regard

@@ -85,7 +85,7 @@ void RenameEach() {
         EntryFullPath(path, e);
         if (Prompt(text, path + " (rename filename?)", kRenameLine, false) != 1 || text.empty()) return;
         if (!UsableText(text)) return;
-        if (LongNameProbe(path) != 0) text = UpperAscii(text);
+        if (LongNameProbe(path) == 1) text = UpperAscii(text);
         const std::string to = std::string(DirectoryOf(path)) + text;
         if (RenameFile(path, to, e) != 0) break;
         SetEntryName(e, text);
@@ -112,7 +112,7 @@ void RenameAll(RenameKind kind, std::string_view given) {
         if (!IsMarked(e)) continue;
         EntryFullPath(path, e);
         EntryName(name, e);
-        const bool shortVolume = LongNameProbe(path) != 0;
+        const bool shortVolume = LongNameProbe(path) == 1;  // no answer is no evidence
         const std::string newName = RenamedName(name, text, kind, shortVolume);
         if (newName.empty()) continue;  // too long for a short-name volume: left alone
         const std::string to = std::string(DirectoryOf(path)) + newName;

@@ -1,4 +1,7 @@
 // Copy, subcopy and move run through the menu bar and as commands, on real folders.
+#include <sys/xattr.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -126,6 +129,67 @@ TEST_F(OpsCopyScreen, LongNamesGetShortNamesOnADisketteAndComeBack) {
     Run({kAltF1, kF12, kEnter});
     EXPECT_EQ(Slurp(root / "back/my long file.text"), std::string(30, 'x'));
     EXPECT_EQ(LongNameOf("C:\\back\\my long file.text"), "");
+}
+
+TEST_F(OpsCopyScreen, ALongNameEndingInADotGetsAShortNameWithoutIt) {
+    MakeFile("trail.", 4);
+    MakeFile("a longer name.", 5);
+    std::filesystem::create_directories(root / "floppy");
+    extraDrives = "A=" + (root / "floppy").string() + ",removable,short,size=1457664";
+    BindF12("COPY NORMAL A:\\");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_FALSE(ScreenHas("Critical Error"));
+    EXPECT_EQ(Slurp(root / "floppy/TRAIL"), "xxxx");
+    EXPECT_EQ(LongNameOf("A:\\TRAIL"), "trail.");
+    EXPECT_EQ(Slurp(root / "floppy/A_LONGER"), "xxxxx");
+    EXPECT_EQ(LongNameOf("A:\\A_LONGER"), "a longer name.");
+}
+
+TEST_F(OpsCopyScreen, UpdateExistAndMissingJudgeTheNameAFileReallyGetsOnAShortDrive) {
+    // Two long names that shorten alike: "my long file.text" has MY_LONG_.TEX on the diskette, so
+    // "my long file.texture" belongs under MY_LONG_.000.
+    const auto floppy = root / "floppy";
+    extraDrives = "A=" + floppy.string() + ",removable,short,size=1457664";
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const auto hours = [&](int h) { return now - std::chrono::hours(h); };
+    struct Case {
+        const char* command;
+        bool numberedThere;  // MY_LONG_.000 is on the diskette, holding "old"
+        bool numberedAfter;  // it is there after the run
+        const char* numberedData;
+        int otherAge;  // hours; the source is 5 hours old, MY_LONG_.000 10
+    } cases[] = {
+        {"COPY UPDATE A:\\", true, true, "new", 1},   // older than the source: replaced
+        {"COPY EXIST A:\\", false, false, "", 10},    // not there: nothing is created
+        {"COPY EXIST A:\\", true, true, "new", 1},
+        {"COPY MISSING A:\\", false, true, "new", 1},  // not there: copied
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.numberedThere ? " with .000" : ""));
+        std::filesystem::remove_all(root / "data");
+        std::filesystem::remove_all(floppy);
+        std::filesystem::create_directories(floppy);
+        Put("data/my long file.texture", "new");
+        std::filesystem::last_write_time(root / "data/my long file.texture", hours(5));
+        // The other file's short name: a judge looking at it is misled.
+        Put("floppy/MY_LONG_.TEX", "other");
+        std::filesystem::last_write_time(floppy / "MY_LONG_.TEX", hours(c.otherAge));
+        ASSERT_EQ(setxattr((floppy / "MY_LONG_.TEX").c_str(), "user..LONGNAME", "my long file.text", 17, 0), 0)
+            << "no user attributes here";
+        if (c.numberedThere) {
+            Put("floppy/MY_LONG_.000", "old");
+            std::filesystem::last_write_time(floppy / "MY_LONG_.000", hours(10));
+            ASSERT_EQ(setxattr((floppy / "MY_LONG_.000").c_str(), "user..LONGNAME", "my long file.texture", 20, 0), 0);
+        }
+        BindF12(c.command);
+        Run({kAltF1, kF12, kEnter});
+        EXPECT_EQ(Slurp(floppy / "MY_LONG_.TEX"), "other");
+        EXPECT_EQ(std::filesystem::exists(floppy / "MY_LONG_.000"), c.numberedAfter);
+        if (c.numberedAfter) {
+            EXPECT_EQ(Slurp(floppy / "MY_LONG_.000"), c.numberedData);
+        }
+        EXPECT_FALSE(std::filesystem::exists(floppy / "MY_LONG_.001"));
+    }
 }
 
 TEST_F(OpsCopyScreen, SubcopyKeepsTheTreeBelowTheTarget) {

@@ -79,6 +79,32 @@ TEST_F(FsServices, LongNameProbeAnswersPerVolumeRemembersAndLeavesNoFile) {
     EXPECT_EQ(Read("c/Pickle.Zit.Pickle"), "mine");
 }
 
+TEST_F(FsServices, AFolderThatTakesNoFileIsNoEvidenceOfShortNames) {
+    Map("C=c;A=a,short");
+    fs::create_directories(P("c/sub"));
+    struct Case {
+        const char* path;
+        int refusals;  // probes refused in a row, as a folder without write permission refuses
+        int rc;
+        int answer;
+    } cases[] = {
+        {"C:\\sub\\X", 1, host::ERROR_ACCESS_DENIED, 0},  // the root answers
+        {"C:\\sub\\X", 1, host::ERROR_DISK_FULL, 0},       // no free inode where it stands
+        {"C:\\sub\\X", 2, host::ERROR_ACCESS_DENIED, 0},  // the folder named answers
+        {"C:\\sub\\X", 3, host::ERROR_ACCESS_DENIED, 5},  // nowhere: no answer, not "short"
+        {"A:\\X", 1, host::ERROR_ACCESS_DENIED, 1},         // a short volume is still found out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.refusals));
+        ResetFsState();
+        for (int i = 0; i < c.refusals; ++i) host::HostInjectFault(host::HostService::Open, 1, c.rc);
+        EXPECT_EQ(LongNameProbe(c.path), c.answer);
+        host::HostClearFaults();
+        EXPECT_TRUE(fs::is_empty(P("c/sub")));
+        EXPECT_FALSE(fs::exists(P("c/Pickle.Zit.Pickle")));
+    }
+}
+
 TEST_F(FsServices, LongNameProbeOnSharesKeysByServerAndShare) {
     std::string table = "C=" + P("c").string();
     std::string shares = "\\\\SRV\\LONG=" + P("long").string();

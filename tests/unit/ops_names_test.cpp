@@ -93,6 +93,20 @@ protected:
     }
 };
 
+TEST_F(OpsNamesOnDrives, ATargetThatGivesNoAnswerKeepsLongNames) {
+    Write("c/Program Files", "data");
+    Map("C=c;D=d");
+    std::filesystem::create_directories(P("d/bak"));
+    // Every place the target's probe may be made refuses it; the source's probe answers first.
+    LongNameProbe("C:\\");
+    for (int i = 0; i < 3; ++i) host::HostInjectFault(host::HostService::Open, 1, host::ERROR_ACCESS_DENIED);
+    const TargetName t = FileTargetName("D:\\bak\\", "C:\\Program Files", "Program Files");
+    EXPECT_EQ(host::HostPendingFaults(), 0);
+    host::HostClearFaults();
+    EXPECT_NE(t.kind, kLongToShort);
+    EXPECT_EQ(t.path, "D:\\bak\\Program Files");
+}
+
 TEST_F(OpsNamesOnDrives, LongNamesGoToShortVolumesAndComeBack) {
     Write("c/Program Files", "data");
     EXPECT_EQ(NameKinds("C:\\Program Files", "A:\\"), kLongToShort);

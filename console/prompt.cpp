@@ -30,6 +30,7 @@ int OneLetter(bool yesNoGo) {
         if (c == 27) return 'N';
         char u = AsciiUpper(static_cast<char>(c));
         if (yesNoGo ? (u == 'Y' || u == 'N' || u == 'G') : (u >= 'A' && u <= 'Z')) return u;
+        Beep(1);  // Enter or another key that is no answer: the question has no default
     }
 }
 }  // namespace

@@ -2,10 +2,12 @@
 #include "ops/copy_files.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "console/messages.h"
 #include "console/screen.h"
 #include "filelist/file_list.h"
+#include "filelist/load_services.h"
 #include "filelist/loader.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
@@ -17,6 +19,7 @@
 #include "ops/targets.h"
 #include "settings/settings_block.h"
 #include "view/entry_format.h"
+#include "view/list_view.h"
 
 namespace {
 
@@ -68,6 +71,37 @@ int CheckAppendTarget(const std::string& target) {
     return 0;
 }
 
+// The list's entries by full path (upper-cased), made at the first replaced target of a run: the
+// entry of a file a copy replaced or appended to then shows its new size and date.
+class ListedTargets {
+public:
+    void Refresh(const std::string& target) {
+        if (!built_) Build();
+        const auto it = byPath_.find(host::UpperCaseName(target));
+        if (it == byPath_.end()) return;
+        host::FileStatus3 info;
+        if (host::DosQueryPathInfo(target, info) != 0) {
+            fsState.lastRc = 0;
+            return;
+        }
+        RefreshEntryData(it->second, EntryFromStatus(info, {}));
+        InvalidateTailCache();
+    }
+
+private:
+    void Build() {
+        built_ = true;
+        std::string path;
+        for (int e = 0; e < fileList.entryCount; ++e) {
+            if (!IsFile(e) || fileList.marks[e] == kMarkErased) continue;
+            EntryFullPath(path, e);
+            byPath_.emplace(host::UpperCaseName(path), e);
+        }
+    }
+    bool built_ = false;
+    std::unordered_map<std::string, int> byPath_;
+};
+
 }  // namespace
 
 int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate,
@@ -85,6 +119,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
     run.drive = target.empty() ? 0 : (target[0] & ~0x20) - 64;
     bool noEas = false;
     int result = 0;
+    ListedTargets listed;
 
     for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
         result = 0;
@@ -208,6 +243,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         if (result == 0) {
             CompleteCopiedFile(e, t, name, kind != kCopyDevice && kind != kCopyAppend,
                                details.attributesKnown ? static_cast<int>(details.attributes) : -1);
+            if (existed && kind != kCopyDevice) listed.Refresh(t);
             ++run.processed;
             if (kind == kSubBackup && sourceAttributes != -1) {
                 const uint32_t a = static_cast<uint32_t>(sourceAttributes) & ~host::FILE_ARCHIVED;

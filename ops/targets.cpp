@@ -39,6 +39,24 @@ int DirectoryExists(const std::string& dir) {
     return rc == 0 && (info.attrFile & host::FILE_DIRECTORY) ? 1 : 0;
 }
 
+// The first part of dir (ending in "\\"), from the whole path up, that exists and is a file; empty
+// when the first existing part is a directory or nothing can be read.
+std::string FileInTheWay(const std::string& dir) {
+    std::string part = dir;
+    if (!part.empty() && part.back() == '\\') part.pop_back();
+    const size_t root = part.size() >= 2 && part[1] == ':' ? 3 : 0;
+    while (part.size() > root) {
+        host::FileStatus3 info;
+        const int rc = host::DosQueryPathInfo(part, info);
+        if (rc == 0) return info.attrFile & host::FILE_DIRECTORY ? std::string() : part;
+        if (rc != host::ERROR_FILE_NOT_FOUND && rc != host::ERROR_PATH_NOT_FOUND) return {};
+        const size_t slash = part.rfind('\\');
+        if (slash == std::string::npos) break;
+        part.resize(slash);
+    }
+    return {};
+}
+
 }  // namespace
 
 void StripQuotes(std::string& text) {
@@ -165,6 +183,14 @@ int CheckTargetDir(std::string& text, int& askCreate) {
     if (exists < 0) return 0;
     if (text.back() != '\\') text.push_back('\\');
     if (exists == 1) return 1;
+    // A file where a directory should be cannot be made one: say so instead of offering to.
+    const std::string file = FileInTheWay(text);
+    if (!file.empty()) {
+        fsState.lastRc = 0;
+        ShowMessage(file);
+        AskContinue("Target is a file, not a directory");
+        return 0;
+    }
     return AskCreatePath(text, askCreate, "");
 }
 

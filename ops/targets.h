@@ -23,7 +23,8 @@ int IsDeviceName(std::string& text);
 // after "Drive does not exist" when the drive cannot be read.
 int DriveTarget(std::string& text, int drive);
 // Prepares text as a target directory: full and canonical, ending in "\" (a device name keeps its
-// colon). A missing directory is offered to AskCreatePath. 1 usable; 0 not (told to the user).
+// colon). A missing directory is offered to AskCreatePath; a file standing where it or one of its
+// parents should be is named instead. 1 usable; 0 not (told to the user).
 int CheckTargetDir(std::string& text, int& askCreate);
 // The date of the Date options: the first word of text when text is not empty (text keeps what
 // follows it), else asked (empty or abandoned: today). 1 a date; 0 not valid (told).

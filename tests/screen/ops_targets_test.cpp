@@ -83,12 +83,29 @@ TEST_F(OpsTargets, CheckTargetDirMakesTargetsFullAndCreatesWhatIsMissing) {
 
 TEST_F(OpsTargets, AFileInTheWayOfADirectoryIsTold) {
     Write("c/plain", "x");
-    int ask = 0;
-    Keys({' '});
-    std::string t = "C:\\plain\\sub";
+    for (const char* typed : {"C:\\plain", "C:\\plain\\sub", "C:\\plain\\sub\\deeper"}) {
+        SCOPED_TRACE(typed);
+        int ask = 1;
+        Keys({' '});
+        std::string t = typed;
+        EXPECT_EQ(CheckTargetDir(t, ask), 0);
+        EXPECT_TRUE(ScreenHas("Target is a file, not a directory"));
+        EXPECT_TRUE(ScreenHas("C:\\plain"));
+        EXPECT_FALSE(ScreenHas("Create y/n/g?"));
+        EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+        EXPECT_EQ(Read("c/plain"), "x");
+    }
+}
+
+TEST_F(OpsTargets, EnterAtTheCreateQuestionBeepsAndWaitsForAnAnswer) {
+    int ask = 1;
+    const int beeps = host::HeadlessBeeps();
+    Keys({0x1C0D, 'x', 'n'});
+    std::string t = "C:\\new";
     EXPECT_EQ(CheckTargetDir(t, ask), 0);
-    EXPECT_TRUE(ScreenHas("Error Creating Directory"));
-    EXPECT_EQ(Read("c/plain"), "x");
+    EXPECT_EQ(host::HeadlessBeeps(), beeps + 2);
+    EXPECT_FALSE(Exists("c/new"));
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
 }
 
 TEST_F(OpsTargets, MakePathNamesDirectoriesAfterTheLongSource) {

@@ -272,9 +272,11 @@ TEST_F(HostileNames, CommandGetsEachSubstitutionAsOneWord) {
         const size_t dot = n.name.find('.');
         const std::string base = n.name.substr(0, dot);
         const std::string ext = dot == std::string::npos ? "" : n.name.substr(dot + 1);
-        std::string want = "[" + n.name + "]\n[" + full + "]\n";
-        if (!base.empty()) want += "[" + base + "]\n";
-        if (!ext.empty()) want += "[" + ext + "]\n";
+        // A word that would begin with '-' comes as a name in the current folder, never an option.
+        const auto word = [](const std::string& w) { return !w.empty() && w[0] == '-' ? "./" + w : w; };
+        std::string want = "[" + word(n.name) + "]\n[" + full + "]\n";
+        if (!base.empty()) want += "[" + word(base) + "]\n";
+        if (!ext.empty()) want += "[" + word(ext) + "]\n";
         // The command records its arguments, one a line; a lone word for an empty substitution.
         std::vector<Press> keys = ToSubject({"/SFA"});
         beforeStart = [] {

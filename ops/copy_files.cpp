@@ -1,6 +1,7 @@
 // CopyFiles: the walk over the marked files shared by every copy and subcopy kind.
 #include "ops/copy_files.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -217,7 +218,8 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         }
 
         if (result == 0 && kind != kCopyDevice) {
-            const int space = CheckSpace(run.freeSpace, Size(e), t, existed);
+            // A sparse file's copy keeps its holes: it needs room for its data only.
+            const int space = CheckSpace(run.freeSpace, std::min(Size(e), AllocSize(e)), t, existed);
             if (space != 3) {
                 if (space == 0 || space == 1) run.Redraw();
                 if (space == 0) {

@@ -1,5 +1,6 @@
 #include "ops/move_files.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/messages.h"
@@ -136,7 +137,8 @@ void MoveAction(int option, std::string_view argument) {
             moved = true;
         if (!moved) {
             if (RefuseDeviceTarget(t)) continue;
-            const int space = CheckSpace(run.freeSpace, Size(e), t, existed);
+            // A sparse file's copy keeps its holes: it needs room for its data only.
+            const int space = CheckSpace(run.freeSpace, std::min(Size(e), AllocSize(e)), t, existed);
             if (space != 3) {
                 if (space == 0 || space == 1) run.Redraw();
                 if (space == 0) {

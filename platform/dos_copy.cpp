@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +21,76 @@ namespace host {
 namespace detail {
 
 namespace {
+
+// The bytes a file takes on its volume: less than its length where it has holes.
+uint64_t AllocatedBytes(const struct stat& sb) { return static_cast<uint64_t>(sb.st_blocks) * 512; }
+bool IsSparse(const struct stat& sb) { return AllocatedBytes(sb) < static_cast<uint64_t>(sb.st_size); }
+
+constexpr int kNoExtents = -1;  // CopyExtents: the source's extents cannot be asked for here
+
+// Copies the data extents of in below expect to the same offsets of out, a fresh empty file, and
+// gives out its length, so that the holes of a sparse source stay holes. copied receives the length
+// covered: expect, or less where the source turned out shorter. Answers kNoExtents, with nothing
+// written, where the source's extents cannot be asked for.
+int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, void (*progress)(uint64_t, uint64_t)) {
+    copied = 0;
+    const size_t step = progress ? size_t{16} << 20 : size_t{1} << 30;
+    bool kernelCopy = true;
+    std::unique_ptr<char[]> buf;
+    constexpr size_t kBuf = 1 << 20;
+    uint64_t pos = 0;
+    while (pos < expect) {
+        const off_t data = lseek(in, static_cast<off_t>(pos), SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break;  // only a hole up to the end
+            if (pos == 0 && (errno == EINVAL || errno == EOPNOTSUPP)) return kNoExtents;
+            return RcFromErrno(errno);
+        }
+        if (static_cast<uint64_t>(data) >= expect) break;
+        const off_t hole = lseek(in, data, SEEK_HOLE);
+        if (hole < 0) return RcFromErrno(errno);
+        const uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(hole), expect);
+        pos = static_cast<uint64_t>(data);
+        while (pos < end) {
+            if (int rc = FaultCheck(HostService::Write)) return rc;
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(end - pos, kernelCopy ? step : kBuf));
+            ssize_t n;
+            if (kernelCopy) {
+                loff_t inPos = static_cast<loff_t>(pos), outPos = static_cast<loff_t>(pos);
+                n = copy_file_range(in, &inPos, out, &outPos, want, 0);
+                if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                              errno == EBADF || errno == EPERM)) {
+                    kernelCopy = false;  // not offered here: read and write instead
+                    continue;
+                }
+            } else {
+                if (!buf) buf.reset(new char[kBuf]);
+                n = pread(in, buf.get(), want, static_cast<off_t>(pos));
+                for (ssize_t done = 0; n > 0 && done < n;) {
+                    ssize_t w = pwrite(out, buf.get() + done, static_cast<size_t>(n - done),
+                                       static_cast<off_t>(pos) + done);
+                    if (w < 0 && errno == EINTR) continue;
+                    if (w < 0) return RcFromErrno(errno);
+                    done += w;
+                }
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return RcFromErrno(errno);
+            if (n == 0) {  // the source shrank meanwhile
+                expect = pos;
+                break;
+            }
+            pos += static_cast<uint64_t>(n);
+            if (progress) progress(pos, expect);
+        }
+    }
+    // A source that shrank is not padded out: the length check after the copy refuses it.
+    const off_t endNow = lseek(in, 0, SEEK_END);
+    copied = endNow >= 0 ? std::min<uint64_t>(expect, static_cast<uint64_t>(endNow)) : pos;
+    if (ftruncate(out, static_cast<off_t>(copied)) != 0) return RcFromErrno(errno);
+    if (progress) progress(copied, expect);
+    return NO_ERROR;
+}
 
 // Copies in, from its start, to out: expect bytes (the size the source had when it was opened), or
 // up to its end where it turned out shorter. copied receives the bytes moved. The source's own file
@@ -217,7 +288,13 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     uint64_t copied = 0;
     struct stat now;
     bool noEas = true;
-    int rc = CopyData(in, st.fd, static_cast<uint64_t>(ss.st_size), copied, details ? details->progress : nullptr);
+    auto* progress = details ? details->progress : nullptr;
+    const uint64_t size = static_cast<uint64_t>(ss.st_size);
+    // Only a source with holes is copied by its extents: the staged file is new and empty, so its
+    // holes read as zeros just like the source's.
+    int rc = kNoExtents;
+    if (IsSparse(ss)) rc = CopyExtents(in, st.fd, size, copied, progress);
+    if (rc == kNoExtents) rc = CopyData(in, st.fd, size, copied, progress);
     if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
     if (rc == 0) rc = st.Publish(target, replace);
@@ -418,7 +495,9 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     struct statvfs vs;
     const bool statOk = statvfs(dst.parentHost.c_str(), &vs) == 0;
     const uint64_t hostFree = statOk ? static_cast<uint64_t>(vs.f_bavail) * vs.f_frsize : UINT64_MAX;
-    const bool room = RoundUp512(srcSize) <= roomForTemp && hostFree >= srcSize + 65536;
+    // The copy beside it takes what the source takes: a sparse source keeps its holes there.
+    const uint64_t srcTakes = IsSparse(ss) ? AllocatedBytes(ss) : srcSize;
+    const bool room = RoundUp512(srcSize) <= roomForTemp && hostFree >= srcTakes + 65536;
     if (room) return CopyStaged(in, ss, dst.parentHost, target, ts.st_mode, true, failEas, dataOnly, details);
     // No room for a second copy: the target is rewritten in place, but only when the new data fits
     // where the old ones were and the free space; otherwise the old target stays untouched.

@@ -117,6 +117,9 @@ void ProcessEvent(const keys::KeyEvent& e) {
             return;
         case keys::EventKind::DeviceAttributes:
             terminalState.sawDeviceAttributes = true;
+            // Every terminal answers the attributes request; the kitty answer, where there is one,
+            // comes first.
+            if (terminalState.probing) EndProbe();
             return;
         case keys::EventKind::CursorStyleReply:
             if (e.value >= 0) terminalState.userCursorStyle = e.value;
@@ -219,7 +222,13 @@ int PumpInput(int timeoutMs) {
         return kRcTerminalGone;
     }
     DecodePending();
+    if (terminalState.probing && Clock::now() >= terminalState.probeUntil) EndProbe();
     return 0;
+}
+
+void SettleProbe() {
+    while (terminalState.probing)
+        if (PumpInput(MillisecondsUntil(terminalState.probeUntil)) != 0) EndProbe();
 }
 
 int CharIn(KbdKeyInfo& key, int waitFlag) {
@@ -245,6 +254,7 @@ int CharIn(KbdKeyInfo& key, int waitFlag) {
         if (!terminalState.pending.empty()) limit(MillisecondsUntil(terminalState.lastByte + kLoneEscDelay));
         if (terminalState.keyboard == KeyboardKind::LinuxConsole) limit(static_cast<int>(kConsolePoll.count()));
         if (terminalState.decayArmed) limit(MillisecondsUntil(terminalState.decayAt));
+        if (terminalState.probing) limit(MillisecondsUntil(terminalState.probeUntil));
         if (int rc = PumpInput(timeout)) return rc;
     }
 }
@@ -333,13 +343,14 @@ void ProbeKeyboard() {
     terminalState.sawKittyReply = terminalState.sawDeviceAttributes = false;
     // The user's cursor style, to give it back at the end, where the terminal has styles to ask about.
     const std::string styleQuery = terminalState.strings.cursorStyle.empty() ? "" : "\x1bP$q q\x1b\\";
-    if (!WriteTty(styleQuery + "\x1b[?u\x1b[c")) return;
-    const Clock::time_point deadline = Clock::now() + kProbeLimit;
-    // Every terminal answers the attributes request; the kitty answer, where there is one, comes first.
-    while (!terminalState.sawDeviceAttributes && Clock::now() < deadline) {
-        if (PumpInput(MillisecondsUntil(deadline)) != 0) break;
+    // Nothing on the first screen depends on the answer: it is not waited for. Keys typed before
+    // it comes are read as a legacy terminal sends them, which is what they are until then.
+    if (!WriteTty(styleQuery + "\x1b[?u\x1b[c")) {
+        EndProbe();
+        return;
     }
-    if (terminalState.sawKittyReply) terminalState.keyboard = KeyboardKind::Kitty;
+    terminalState.probing = true;
+    terminalState.probeUntil = Clock::now() + kProbeLimit;
 }
 
 void Beep(int frequency, int milliseconds) {

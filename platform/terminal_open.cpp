@@ -66,6 +66,7 @@ int Refuse(std::string* reason, const std::string& text) {
 // Gives the user's screen and modes back: protocols first (they belong to the alternate screen).
 void Suspend() {
     if (terminalState.suspended || terminalState.curses == nullptr) return;
+    SettleProbe();
     DisableKeyProtocols();
     WriteTty(LeaveScreenBytes());
     terminalState.appliedCursorStyle = -1;
@@ -169,11 +170,7 @@ int Open(std::string* reason) {
     Present();
     if (int sig = SignalAtOpen()) raise(sig);  // test switch: the earliest moment a signal can come
     hold.reset();
-    ProbeKeyboard();  // may learn the user's cursor style
-    hold.emplace();
-    EnableKeyProtocols();
-    signals::SetRestoreBytes(RestoreBytes());
-    hold.reset();
+    ProbeKeyboard();  // may learn the user's cursor style; the protocols follow its answer
     // Every way out gives the terminal back: the exit actions (before a fatal message is printed)
     // and, for a plain return from main, the C++ exit handlers.
     static bool registered = false;
@@ -183,6 +180,15 @@ int Open(std::string* reason) {
         registered = true;
     }
     return 0;
+}
+
+void EndProbe() {
+    terminalState.probing = false;
+    if (terminalState.keyboard == KeyboardKind::LinuxConsole) return;
+    terminalState.keyboard = terminalState.sawKittyReply ? KeyboardKind::Kitty : KeyboardKind::Legacy;
+    signals::Hold hold;
+    EnableKeyProtocols();
+    signals::SetRestoreBytes(RestoreBytes());
 }
 
 void Close() {

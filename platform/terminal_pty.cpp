@@ -99,7 +99,7 @@ Result Run(const Script& script, const std::function<std::string()>& body) {
             if (n > 0) result.report.append(buffer, static_cast<size_t>(n));
             else reportOpen = false;
         }
-        AnswerProbes(master, result.output, answered, script.kitty, script.cursorStyle);
+        if (!script.silent) AnswerProbes(master, result.output, answered, script.kitty, script.cursorStyle);
         while (step < script.steps.size()) {
             const Step& s = script.steps[step];
             const size_t at = result.output.find(s.waitFor, searchFrom);

@@ -20,6 +20,7 @@ struct Script {
     int rows = 25;
     int cols = 80;
     std::string term = "xterm-256color";
+    bool silent = false;          // answer no probe at all
     bool kitty = false;           // answer the kitty keyboard query as a terminal that has it
     int cursorStyle = -1;         // answer the cursor style query with this style (-1: no answer)
     unsigned char erase = 0x7F;   // the terminal's erase character

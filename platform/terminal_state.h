@@ -61,6 +61,8 @@ struct TerminalState {
     Clock::time_point nextConsolePoll{};
     bool sawKittyReply = false;
     bool sawDeviceAttributes = false;
+    bool probing = false;            // the keyboard probe went out and its answer is not in yet
+    Clock::time_point probeUntil{};  // a terminal silent until then answers no probe
     int userCursorStyle = -1;        // the style the terminal reported before we changed it, or -1
 };
 extern TerminalState terminalState;
@@ -99,7 +101,13 @@ void DisableKeyProtocols();
 std::string KeyProtocolResetBytes();
 // Refits to the terminal's size when it changed, and queues the resize packet.
 void CheckWindowSize();
-// Probes the terminal for the kitty keyboard protocol; sets terminalState.keyboard.
+// Asks the terminal about the kitty keyboard protocol and its cursor style, without waiting: the
+// answer is taken by the input reader whenever it comes, and the probe ends with it (EndProbe).
 void ProbeKeyboard();
+// terminal_open.cpp: the probe is over (answered or given up): sets terminalState.keyboard and
+// turns the keyboard protocols on.
+void EndProbe();
+// Waits (up to the probe's limit) for an answer still to come, so that it never reaches anyone else.
+void SettleProbe();
 
 }  // namespace host::terminal

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/fault_env.h"
 #include "platform/terminal_pty.h"
+#include "platform/terminal_state.h"
 
 using namespace host;
 
@@ -200,6 +201,29 @@ TEST(TerminalBackend, OpensInTheAlternateScreenAndGivesEverythingBack) {
     EXPECT_EQ(r.output.find("\x1b[>31u"), std::string::npos);
 }
 
+// The keyboard probe's answer changes nothing on the first screen: a terminal that answers no probe
+// sees the first screen at once, with the probe still open, and gets the legacy keys in the end.
+TEST(TerminalBackend, FirstScreenNeverWaitsForTheProbeAnswer) {
+    pty::Script script;
+    script.silent = true;
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        ShowReady();
+        const bool open = terminal::terminalState.probing;
+        ConsoleClose();
+        return std::string(open ? "drawn with the probe open" : "drawn after the probe");
+    });
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.report, "drawn with the probe open");
+    const size_t probe = r.output.find("\x1b[?u\x1b[c");
+    const size_t ready = r.output.find("READY");
+    const size_t modifyOn = r.output.find("\x1b[>4;1m");
+    ASSERT_NE(probe, std::string::npos);
+    EXPECT_LT(probe, ready);
+    EXPECT_NE(modifyOn, std::string::npos);
+    EXPECT_LT(modifyOn, r.output.find("\x1b[>4m"));
+}
+
 TEST(TerminalBackend, RefusesWhatIsNotAUsableTerminal) {
     pty::Script unknown;
     unknown.term = "no-such-terminal-type";
@@ -287,7 +311,8 @@ TEST(TerminalBackend, ResizeArrivesAsAKeyWithTheNewSize) {
 TEST(TerminalBackend, TerminatingSignalGivesTheTerminalBack) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         pty::Script script;
-        script.steps = {{"READY", "", 0, 0, sig}};
+        // Once the probe's answer has turned modifyOtherKeys on, which the reset must undo.
+        script.steps = {{"\x1b[>4;1m", "", 0, 0, sig}};
         pty::Result r = pty::Run(script, [] {
             if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
             ShowReady();

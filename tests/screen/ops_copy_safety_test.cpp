@@ -1,8 +1,11 @@
 // Copy and move never lose or damage a file: failures of the file services at many points, a
 // full emulated diskette and a real small file system that fills up. Afterwards every source and
 // every old target is intact, a target is either absent, old or complete, and no temporary is left.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 
 #include "mainloop_fixture.h"
@@ -190,5 +193,34 @@ TEST_F(OpsSafetyTmpfs, ARealFullDiskKeepsOldTargetsWhole) {
     Run({kAltF1, kF12, kEnter, Typed('c'), Typed('c')});
     EXPECT_EQ(Slurp(root / "data/m.bin"), std::string(300 * 1024, 'q'));
     EXPECT_FALSE(std::filesystem::exists(mountDir / "m.bin"));
+    EXPECT_EQ(Strays(mountDir), 0);
+}
+
+// A sparse file far longer than the free space but with little data: copied, holes and all, without
+// the "will not fit" question.
+TEST_F(OpsSafetyTmpfs, ASparseFileLongerThanTheFreeSpaceIsCopied) {
+    if (!mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto src = root / "data/sparse.bin";
+    const uintmax_t length = 16u << 20;  // the volume holds 256 KiB
+    Put(src, "");
+    std::filesystem::resize_file(src, length);
+    {
+        std::fstream out(src, std::ios::in | std::ios::out | std::ios::binary);
+        out << std::string(8192, 'h');
+        out.seekp(static_cast<std::streamoff>(length - 8192));
+        out << std::string(8192, 't');
+    }
+    struct stat sb {};
+    if (stat(src.c_str(), &sb) != 0 || sb.st_blocks * 512 >= 1 << 20) GTEST_SKIP() << "no holes in the source here";
+    extraDrives = "D=" + mountDir.string();
+    BindF12("COPY NORMAL D:\\");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_FALSE(ScreenHas("will not fit"));
+    const auto dst = mountDir / "sparse.bin";
+    ASSERT_TRUE(std::filesystem::exists(dst));
+    EXPECT_EQ(Slurp(dst), Slurp(src));
+    struct stat db {};
+    ASSERT_EQ(stat(dst.c_str(), &db), 0);
+    EXPECT_LE(db.st_blocks * 512, sb.st_blocks * 512 + (1 << 20));
     EXPECT_EQ(Strays(mountDir), 0);
 }

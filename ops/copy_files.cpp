@@ -110,6 +110,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
     run.thermometer = OptionIs(Opt::THERMO, 'Y') && kind != kCopyChange && kind != kSubChange;
     if (IsDeviceName(target)) {
         kind = kCopyDevice;
+        target.push_back(':');  // with its colon the word names the device, never a file of that name
     } else {
         MakeFullPath(target);
         if (target.empty() || target.back() != '\\') target.push_back('\\');

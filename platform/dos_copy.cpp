@@ -335,12 +335,13 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     };
 
     Resolved dst;
-    if (!(details && details->targetJustLookedUp && TakeMissingTarget(to, dst)))
+    const bool devicePath = IsDevicePath(to);
+    if (!devicePath && !(details && details->targetJustLookedUp && TakeMissingTarget(to, dst)))
         if (int rc = Resolve(to, dst)) return rc;
     if (int rc = FaultCheck(HostService::Open)) return rc;
-    if (!dst.lastExists && IsDeviceName(dst.typedLast)) {
+    if (devicePath || (!dst.lastExists && IsDeviceName(dst.typedLast))) {
         HostFile dev;
-        if (int rc = OpenDevice(dst.typedLast, true, dev)) return rc;
+        if (int rc = OpenDevice(devicePath ? to : std::string_view(dst.typedLast), true, dev)) return rc;
         if (int rc = openSource()) return rc;
         char buf[65536];
         int rc = NO_ERROR;

@@ -25,8 +25,10 @@ struct Known {
 
 // Puts the attribute word on a host file: read-only through the mode bits, the rest through the stored
 // record, which is written only when it changes. The write bit is given back before the record is
-// written and taken away after it, because a read-only file takes no attribute writes. known: the
-// file's status just read (nullptr: read here).
+// written and taken away after it, because a read-only file takes no attribute writes. The change is
+// whole or not at all: a step that fails takes the steps before it back, so a file whose record
+// cannot be written (a file system without user attributes) keeps its protection. known: the file's
+// status just read (nullptr: read here).
 int SetAttributes(const std::string& host, uint32_t attr, const Known* known = nullptr) {
     Known k;
     if (known) {
@@ -40,18 +42,32 @@ int SetAttributes(const std::string& host, uint32_t attr, const Known* known = n
     bool dir = S_ISDIR(k.mode);
     bool wantRo = attr & FILE_READONLY;
     bool haveRo = !(k.mode & S_IWUSR);
-    if (!wantRo && haveRo && chmod(host.c_str(), (k.mode & 07777) | S_IWUSR) != 0) return RcFromErrno(errno);
+    const bool writeGiven = !wantRo && haveRo;
+    if (writeGiven && chmod(host.c_str(), (k.mode & 07777) | S_IWUSR) != 0) return RcFromErrno(errno);
 
     uint32_t have = k.storedValid ? k.stored & kStoredBits : (dir ? 0 : FILE_ARCHIVED);
     uint32_t want = attr & kStoredBits;
-    if (want != have) {
+    const bool recordWritten = want != have;
+    if (recordWritten) {
         std::string text = FormatDosAttrib(want | (attr & FILE_READONLY) | (dir ? FILE_DIRECTORY : 0));
         if (setxattr(host.c_str(), "user.DOSATTRIB", text.data(), text.size(), 0) != 0) {
             int err = errno;
+            if (writeGiven) chmod(host.c_str(), k.mode & 07777);
             return err == ENOSPC || err == EDQUOT ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
         }
     }
-    if (wantRo && !haveRo && chmod(host.c_str(), (k.mode & 07777) & ~0222u) != 0) return RcFromErrno(errno);
+    if (wantRo && !haveRo && chmod(host.c_str(), (k.mode & 07777) & ~0222u) != 0) {
+        const int rc = RcFromErrno(errno);
+        if (recordWritten) {
+            if (k.storedValid) {
+                const std::string old = FormatDosAttrib(k.stored);
+                setxattr(host.c_str(), "user.DOSATTRIB", old.data(), old.size(), 0);
+            } else {
+                removexattr(host.c_str(), "user.DOSATTRIB");
+            }
+        }
+        return rc;
+    }
     return NO_ERROR;
 }
 

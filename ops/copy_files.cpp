@@ -209,6 +209,10 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
                     result = -1;
                 } else {
                     opened = OpenTarget(t, askCreate, name.longSource, out);
+                    // Forced past a link: the copy replaces the link itself, and the file it points
+                    // to keeps its protection.
+                    host::FileStatus3 info;
+                    if (opened == OpenAgain && host::DosQueryPathInfo(t, info) == 0 && info.symlink) opened = kOpenReady;
                     result = opened == OpenAgain ? 1 : opened == OpenFailed ? -2 : 0;
                 }
             } else if (opened == OpenFailed) {

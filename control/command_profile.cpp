@@ -5,6 +5,8 @@
 #include "console/messages.h"
 #include "control/command_handlers.h"
 #include "control/load_profile.h"
+#include "filelist/file_list.h"
+#include "filelist/marks_safe.h"
 
 namespace {
 ProfileReader profileReader = nullptr;
@@ -18,9 +20,12 @@ int ProfileCommand(std::string_view) {
     std::string name;
     if (!Prompt(name, "Enter customization profile (e.g. d:\\path\\file.ext).", kProfileNameMax, false))
         return 0;
+    // Marks made with the old characters keep their meaning under the new ones.
+    const uint8_t oldSet = SetMarkChar(), oldSafe = SafeMarkChar();
     if (!CurrentProfileReader()(name)) {
         ShowMessage(name);
         AskContinue("Profile not found");
     }
+    TranslateMarkCharacters(oldSet, oldSafe);
     return 0;
 }

@@ -9,9 +9,6 @@
 
 namespace {
 
-// The program's own name in the current folder, tried when the named target cannot be opened.
-constexpr const char* kFallbackProgram = "velta";
-
 std::string_view MarkerText() {
     // From the settings object itself: a second literal would put the marker twice into the program.
     const char* image = reinterpret_cast<const char*>(SettingsImage());
@@ -48,14 +45,16 @@ MarkerSearch FindMarker(std::span<char> buffer, std::string_view marker, host::H
 }
 
 int HardProfile(std::string_view target, std::string_view profilePath, std::span<char> workBuffer) {
-    std::string name(target);
+    const std::string name(target);
     host::HostFile file;
-    if (host::OpenHostPath(name, host::OpenMode::ReadWrite, file) != 0) {
-        name = kFallbackProgram;
-        if (host::OpenHostPath(name, host::OpenMode::ReadWrite, file) != 0) {
-            std::printf("Program File VELTA.EXE not found\n");
-            return -1;
-        }
+    // Only the file the user named is ever written: another one of a similar name would be changed
+    // without being asked for.
+    if (const int rc = host::OpenHostPath(name, host::OpenMode::ReadWrite, file); rc != 0) {
+        if (rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND)
+            std::printf("Program File %s not found\n", name.c_str());
+        else
+            std::printf("Program File %s cannot be written, rc = %d\n", name.c_str(), rc);
+        return 1;
     }
     const std::string profile(profilePath);
     std::printf("I am profiling %s with %s ... \n", name.c_str(), profile.c_str());

@@ -17,7 +17,7 @@ MarkerSearch FindMarker(std::span<char> buffer, std::string_view marker, host::H
 
 // Writes the settings block into target (a host path) and prints what happens on standard output.
 // profilePath is only named in the messages: the profile has been read. Answers the exit status:
-// 0 written (or a seek failed), -1 when the file cannot be opened, holds no single marker, or the
-// write failed (the file is then as it was). When the target cannot be opened, the program named
-// "velta" in the current folder is tried instead.
+// 0 written (or a seek failed), 1 when the target cannot be opened for writing (missing, read-only,
+// not a regular file; no other file is tried), -1 when it holds no single marker or the write failed
+// (the file is then as it was).
 int HardProfile(std::string_view target, std::string_view profilePath, std::span<char> workBuffer);

@@ -33,3 +33,15 @@ void SafeMarkAfterRun(int entry) {
     UnmarkCount(entry);
     fileList.marks[entry] = SafeMarkChar();
 }
+
+void TranslateMarkCharacters(uint8_t oldSet, uint8_t oldSafe) {
+    FileList& f = fileList;
+    const uint8_t set = SetMarkChar(), safe = SafeMarkChar();
+    if (set == oldSet && safe == oldSafe) return;
+    // One pass over every entry (unlisted ones keep marks too), each byte judged by its old meaning,
+    // so that characters that trade places do not run together.
+    for (int32_t e = 0; e < f.entryCount; ++e) {
+        if (f.marks[e] == oldSet) f.marks[e] = set;
+        else if (f.marks[e] == oldSafe) f.marks[e] = safe;
+    }
+}

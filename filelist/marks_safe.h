@@ -11,3 +11,6 @@ void GetSafeMarks();
 void SafeMarkAfterRun(int entry);
 // The SAFECHAR character of the settings (0xF1 by default).
 uint8_t SafeMarkChar();
+// The SETMARK and SAFECHAR characters have changed from oldSet and oldSafe: every entry marked or
+// safe-marked with the old characters gets the new ones, so that it keeps its state and its count.
+void TranslateMarkCharacters(uint8_t oldSet, uint8_t oldSafe);

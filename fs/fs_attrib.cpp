@@ -1,4 +1,4 @@
-// Attribute and date wrappers: GetAttrib, PutAttrib, SetTD, GetTD, GetSysTD.
+// Attribute and date wrappers: GetAttrib, PutAttrib, PutEntryAttrib, SetTD, GetTD, GetSysTD.
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "platform/exit_actions.h"
@@ -27,6 +27,12 @@ int PutAttrib(std::string_view name, uint32_t attributes) {
     info.attrFile = attributes;
     rc = host::DosSetPathInfo(name, info);
     if (rc == host::ERROR_SHARING_VIOLATION) rc = host::DosSetFileMode(name, attributes) & 0xFFFF;
+    if (rc != 0) fsState.lastRc = rc;
+    return rc;
+}
+
+int PutEntryAttrib(std::string_view name, uint32_t attributes) {
+    const int rc = host::DosSetEntryMode(name, attributes);
     if (rc != 0) fsState.lastRc = rc;
     return rc;
 }

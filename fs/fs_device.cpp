@@ -4,8 +4,10 @@
 #include "fs/fs_services.h"
 
 int IsDevice(host::HostFile& file, std::string_view name) {
+    std::string_view word = name;
+    if (!word.empty() && word.back() == ':') word.remove_suffix(1);
     for (const char* allowed : {"prn", "con", "lpt1", "lpt2"})
-        if (host::NamesEqualNoCase(name, allowed)) return 0;
+        if (host::NamesEqualNoCase(word, allowed)) return 0;
     uint32_t type = 0, attr = 0;
     int answer;
     do {

@@ -34,6 +34,9 @@ int GetAttrib(std::string_view name);
 // Sets the attribute word; the code (nonzero also into lastRc). Fatal when the query fails with a
 // code that is not a media error.
 int PutAttrib(std::string_view name, uint32_t attributes);
+// As PutAttrib, on the entry itself: a symbolic link and its destination are left as they are (0).
+// What is done to get past a read-only entry uses this, so that it never unprotects another file.
+int PutEntryAttrib(std::string_view name, uint32_t attributes);
 // Sets the last-write time and date (packed). Fatal on failure.
 int SetTD(std::string_view name, uint32_t time, uint32_t date);
 // Last-write time and date of an open file. Fatal on failure.

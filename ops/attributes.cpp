@@ -31,8 +31,14 @@ int ChangeAttributes(uint32_t bits, bool set) {
             if (fsState.lastRc) SetCritDriveOf(path);
             answer = CritError();
         } while (answer > 0);
-        if (answer == -1) return -1;
-        if (answer != 0) continue;  // skipped: the list keeps what the disk has
+        if (answer != 0) {
+            // Refused: the file is as it was; the list shows what the disk holds now.
+            const int now = GetAttrib(path);
+            fsState.lastRc = 0;
+            if (now >= 0) f.attributes[e] = static_cast<uint32_t>(now);
+            if (answer == -1) return -1;
+            continue;
+        }
         f.attributes[e] = changed;
         if (!set && (bits & kAttrHidden)) {
             const int now = GetAttrib(path);

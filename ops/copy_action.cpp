@@ -75,6 +75,8 @@ void CopyAction(int option, std::string_view argument) {
         return;
     }
     if (!CleanTarget(w)) return;
+    // A typed device word means the device at every target prompt, whatever the current folder holds.
+    if (option != kCopyChange && IsDeviceWord(w)) w.push_back(':');
     const bool checked = option == kCopyNormal || option == kCopyDate || option == kCopyUpdate;
     if (checked) {
         if (option != kCopyDate) CompleteTarget(w);

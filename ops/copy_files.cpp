@@ -111,6 +111,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
     run.thermometer = OptionIs(Opt::THERMO, 'Y') && kind != kCopyChange && kind != kSubChange;
     if (IsDeviceName(target)) {
         kind = kCopyDevice;
+        target.push_back(':');  // with its colon the word names the device, never a file of that name
     } else {
         MakeFullPath(target);
         if (target.empty() || target.back() != '\\') target.push_back('\\');
@@ -209,6 +210,10 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
                     result = -1;
                 } else {
                     opened = OpenTarget(t, askCreate, name.longSource, out);
+                    // Forced past a link: the copy replaces the link itself, and the file it points
+                    // to keeps its protection.
+                    host::FileStatus3 info;
+                    if (opened == OpenAgain && host::DosQueryPathInfo(t, info) == 0 && info.symlink) opened = kOpenReady;
                     result = opened == OpenAgain ? 1 : opened == OpenFailed ? -2 : 0;
                 }
             } else if (opened == OpenFailed) {

@@ -65,6 +65,11 @@ void MoveAction(int option, std::string_view argument) {
     if (!argumentGiven && (Prompt(w, "Move marked files to?", 75, false) != 1 || w.empty())) return;
     StripQuotes(w);
     UpperDriveLetter(w);
+    // A typed device word means the device, never a folder or file of that name here.
+    if (IsDeviceWord(std::string_view(w).substr(0, w.size() - (w.back() == ':' ? 1 : 0)))) {
+        AskContinue("Files can only be moved to a directory");
+        return;
+    }
     if (w.size() == 2 && w[1] == ':' && !DriveTarget(w, w[0] - 64)) return;
     if (w.back() != '\\') w.push_back('\\');
     if (!CheckTargetDir(w, askCreate)) return;

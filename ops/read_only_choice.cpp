@@ -16,7 +16,8 @@ int ReadOnlyChoice(int attributes, std::string_view name, int position, ItemList
     const int choice = PullDown(position, items, 0);
     if (choice == 0) return 1;
     if (choice != 1) return -1;
-    PutAttrib(name, static_cast<uint32_t>(a) ^ host::FILE_READONLY);
+    // Only the entry itself: forcing past a link must not unprotect the file it points to.
+    PutEntryAttrib(name, static_cast<uint32_t>(a) ^ host::FILE_READONLY);
     fsState.lastRc = 0;
     return 0;
 }

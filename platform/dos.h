@@ -138,6 +138,10 @@ int DosQueryPathInfo(std::string_view path, FileStatus3& info);
 int DosSetPathInfo(std::string_view path, const FileStatus3& info);
 // Sets only the attributes (read-only, hidden, system, archive).
 int DosSetFileMode(std::string_view path, uint32_t attributes);
+// The same on the entry the path names itself, never through a symbolic link: a link has no
+// attributes of its own (it shows its destination's), so it and its destination are left as they
+// are and the answer is 0. For getting past a read-only entry that is about to be replaced or deleted.
+int DosSetEntryMode(std::string_view path, uint32_t attributes);
 // The size the FEA2LIST of the file's extended attributes would have (4 for none).
 int DosQueryEASize(std::string_view path, uint32_t& cbList);
 

@@ -412,12 +412,13 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     };
 
     Resolved dst;
-    if (!(details && details->targetJustLookedUp && TakeMissingTarget(to, dst)))
+    const bool devicePath = IsDevicePath(to);
+    if (!devicePath && !(details && details->targetJustLookedUp && TakeMissingTarget(to, dst)))
         if (int rc = Resolve(to, dst)) return rc;
     if (int rc = FaultCheck(HostService::Open)) return rc;
-    if (!dst.lastExists && IsDeviceName(dst.typedLast)) {
+    if (devicePath || (!dst.lastExists && IsDeviceName(dst.typedLast))) {
         HostFile dev;
-        if (int rc = OpenDevice(dst.typedLast, true, dev)) return rc;
+        if (int rc = OpenDevice(devicePath ? to : std::string_view(dst.typedLast), true, dev)) return rc;
         if (int rc = openSource()) return rc;
         char buf[65536];
         int rc = NO_ERROR;
@@ -446,10 +447,15 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     struct stat ts {};
     bool exists = dst.lastExists && FollowStat(dst, ts) == 0;
     if (dst.lastExists && !exists) return ERROR_ACCESS_DENIED;  // a broken link or similar in the way
+    // A link in the target's place is replaced, never written through: its destination's protection
+    // is no protection of the link (the caller asked about it), and an append or a rewrite in place,
+    // which would write the destination, is refused.
+    struct stat ls;
+    const bool targetIsLink = exists && lstat(dst.host.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode);
     if (exists) {
         if (S_ISDIR(ts.st_mode) || !(options & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
         if (ts.st_dev == ss.st_dev && ts.st_ino == ss.st_ino) return ERROR_ACCESS_DENIED;
-        if (S_ISREG(ts.st_mode) && !(ts.st_mode & S_IWUSR)) return ERROR_ACCESS_DENIED;
+        if (S_ISREG(ts.st_mode) && !(ts.st_mode & S_IWUSR) && (!targetIsLink || append)) return ERROR_ACCESS_DENIED;
         if (!S_ISREG(ts.st_mode)) return ERROR_ACCESS_DENIED;  // a device node or a pipe is not a file to replace
     } else {
         std::string name = dst.typedLast;
@@ -499,6 +505,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     const uint64_t srcTakes = IsSparse(ss) ? AllocatedBytes(ss) : srcSize;
     const bool room = RoundUp512(srcSize) <= roomForTemp && hostFree >= srcTakes + 65536;
     if (room) return CopyStaged(in, ss, dst.parentHost, target, ts.st_mode, true, failEas, dataOnly, details);
+    if (targetIsLink && !(ts.st_mode & S_IWUSR)) return ERROR_DISK_FULL;
     // No room for a second copy: the target is rewritten in place, but only when the new data fits
     // where the old ones were and the free space; otherwise the old target stays untouched.
     if (srcSize > hostFree + oldSize) return ERROR_DISK_FULL;

@@ -18,7 +18,12 @@ bool IsDeviceName(std::string_view name) {
     return false;
 }
 
+bool IsDevicePath(std::string_view path) {
+    return path.size() > 1 && path.back() == ':' && IsDeviceName(path.substr(0, path.size() - 1));
+}
+
 int OpenDevice(std::string_view name, bool writes, HostFile& file) {
+    if (!name.empty() && name.back() == ':') name.remove_suffix(1);
     if (NamesEqualNoCase(name, "CON")) {
         int fd = open("/dev/tty", (writes ? O_RDWR : O_RDONLY) | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return ERROR_NOT_READY;

@@ -171,9 +171,10 @@ int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
             if (fd >= 0) close(fd);
         }
     }
+    bool writes = mode != OpenMode::Read;
+    if (IsDevicePath(path)) return OpenDevice(path, writes, file);
     Resolved r;
     if (int rc = Resolve(path, r)) return rc;
-    bool writes = mode != OpenMode::Read;
     if (!r.lastExists && IsDeviceName(r.typedLast)) return OpenDevice(r.typedLast, writes, file);
     std::string host = r.host;
     if (!r.lastExists) {

@@ -124,6 +124,10 @@ uint32_t EaListSize(const char* hostPath);
 // ---- devices --------------------------------------------------------------------------------------------
 // CON, PRN, LPT1, LPT2 without regard to case.
 bool IsDeviceName(std::string_view name);
+// A device name with its colon and nothing else ("PRN:"): always the device, never a file of that
+// name in the current directory.
+bool IsDevicePath(std::string_view path);
+// name: a device name, with or without its colon.
 int OpenDevice(std::string_view name, bool writes, HostFile& file);
 
 // ---- volume usage for the size= emulation -------------------------------------------------------------

@@ -25,9 +25,13 @@ struct Known {
 
 // Puts the attribute word on a host file: read-only through the mode bits, the rest through the stored
 // record, which is written only when it changes. The write bit is given back before the record is
-// written and taken away after it, because a read-only file takes no attribute writes. known: the
-// file's status just read (nullptr: read here).
-int SetAttributes(const std::string& host, uint32_t attr, const Known* known = nullptr) {
+// written and taken away after it, because a read-only file takes no attribute writes. The change is
+// whole or not at all: a step that fails takes the steps before it back, so a file whose record
+// cannot be written (a file system without user attributes) keeps its protection. known: the file's
+// status just read (nullptr: read here).
+// entryItself: every change is made on the name itself and never follows a link (a link that took
+// the name's place meanwhile refuses the change).
+int SetAttributes(const std::string& host, uint32_t attr, const Known* known = nullptr, bool entryItself = false) {
     Known k;
     if (known) {
         k = *known;
@@ -37,21 +41,44 @@ int SetAttributes(const std::string& host, uint32_t attr, const Known* known = n
         k.mode = sb.st_mode;
         k.storedValid = ReadStoredAttrib(host.c_str(), k.stored);
     }
+    const auto chmod = [entryItself](const char* path, mode_t mode) {
+        return fchmodat(AT_FDCWD, path, mode, entryItself ? AT_SYMLINK_NOFOLLOW : 0);
+    };
+    const auto setxattr = [entryItself](const char* path, const char* name, const void* value, size_t size, int flags) {
+        return entryItself ? lsetxattr(path, name, value, size, flags) : ::setxattr(path, name, value, size, flags);
+    };
+    const auto removexattr = [entryItself](const char* path, const char* name) {
+        return entryItself ? lremovexattr(path, name) : ::removexattr(path, name);
+    };
     bool dir = S_ISDIR(k.mode);
     bool wantRo = attr & FILE_READONLY;
     bool haveRo = !(k.mode & S_IWUSR);
-    if (!wantRo && haveRo && chmod(host.c_str(), (k.mode & 07777) | S_IWUSR) != 0) return RcFromErrno(errno);
+    const bool writeGiven = !wantRo && haveRo;
+    if (writeGiven && chmod(host.c_str(), (k.mode & 07777) | S_IWUSR) != 0) return RcFromErrno(errno);
 
     uint32_t have = k.storedValid ? k.stored & kStoredBits : (dir ? 0 : FILE_ARCHIVED);
     uint32_t want = attr & kStoredBits;
-    if (want != have) {
+    const bool recordWritten = want != have;
+    if (recordWritten) {
         std::string text = FormatDosAttrib(want | (attr & FILE_READONLY) | (dir ? FILE_DIRECTORY : 0));
         if (setxattr(host.c_str(), "user.DOSATTRIB", text.data(), text.size(), 0) != 0) {
             int err = errno;
+            if (writeGiven) chmod(host.c_str(), k.mode & 07777);
             return err == ENOSPC || err == EDQUOT ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
         }
     }
-    if (wantRo && !haveRo && chmod(host.c_str(), (k.mode & 07777) & ~0222u) != 0) return RcFromErrno(errno);
+    if (wantRo && !haveRo && chmod(host.c_str(), (k.mode & 07777) & ~0222u) != 0) {
+        const int rc = RcFromErrno(errno);
+        if (recordWritten) {
+            if (k.storedValid) {
+                const std::string old = FormatDosAttrib(k.stored);
+                setxattr(host.c_str(), "user.DOSATTRIB", old.data(), old.size(), 0);
+            } else {
+                removexattr(host.c_str(), "user.DOSATTRIB");
+            }
+        }
+        return rc;
+    }
     return NO_ERROR;
 }
 
@@ -122,6 +149,24 @@ int DosSetFileMode(std::string_view path, uint32_t attributes) {
     if (int rc = ResolveExisting(path, r)) return rc;
     if (int rc = CheckWritable(r)) return rc;
     return SetAttributes(r.host, attributes);
+}
+
+int DosSetEntryMode(std::string_view path, uint32_t attributes) {
+    if (int rc = FaultCheck(HostService::SetFileMode)) return rc;
+    Resolved r;
+    if (int rc = ResolveExisting(path, r)) return rc;
+    if (int rc = CheckWritable(r)) return rc;
+    struct stat sb;
+    if (lstat(r.host.c_str(), &sb) != 0) return RcFromErrno(errno);
+    if (S_ISLNK(sb.st_mode)) return NO_ERROR;
+    Known known;
+    known.mode = sb.st_mode;
+    uint32_t stored = 0;
+    char buf[32];
+    const ssize_t n = lgetxattr(r.host.c_str(), "user.DOSATTRIB", buf, sizeof buf);
+    known.storedValid = n > 0 && ParseDosAttrib(std::string_view(buf, static_cast<size_t>(n)), stored);
+    known.stored = stored;
+    return SetAttributes(r.host, attributes, &known, true);
 }
 
 int DosQueryEASize(std::string_view path, uint32_t& cbList) {

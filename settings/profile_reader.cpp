@@ -90,6 +90,22 @@ bool IsCommandOption(int index) {
     return index == static_cast<int>(StrOpt::ENTERCOMMAND) || index == static_cast<int>(StrOpt::FORMAT);
 }
 
+// The mark bytes a list keeps besides these two characters: not marked, and erased.
+constexpr char kBlankMark = ' ';
+constexpr char kErasedMark = '*';
+
+// "" when c may become the option's value; else why not. Marked, safe-marked, erased and unmarked
+// entries are told apart by their mark byte alone, so SETMARK and SAFECHAR must differ from each
+// other, from a blank and from the erased mark.
+std::string MarkCharacterRefused(int option, char c) {
+    const int set = static_cast<int>(Opt::SETMARK), safe = static_cast<int>(Opt::SAFECHAR);
+    if (option != set && option != safe) return {};
+    const int other = option == set ? safe : set;
+    if (c != '\0' && c != kBlankMark && c != kErasedMark && c != Settings().optionFlags[other]) return {};
+    return std::string(kKeywordTable[kFirstOptionKey + option]) + " needs a character unlike " +
+           std::string(kKeywordTable[kFirstOptionKey + other]) + "'s, blank or *";
+}
+
 }  // namespace
 
 bool FunctionKeyPlace(int n, int shift, FKeyPlace& place) {
@@ -146,9 +162,11 @@ std::string ApplyPiece(std::string_view piece, bool cut) {
             return "value longer than " + std::to_string(kStringOptionMax) + " characters";
     } else {
         const int index = key - kFirstOptionKey;
+        const char c = value.empty() ? '\0' : AsciiUpper(value.front());
         // An empty mark character would mark entries invisibly.
-        if (value.empty() && index == static_cast<int>(Opt::SETMARK)) return "SETMARK needs a character";
-        b.optionFlags[index] = value.empty() ? '\0' : AsciiUpper(value.front());
+        if (c == '\0' && index == static_cast<int>(Opt::SETMARK)) return "SETMARK needs a character";
+        if (std::string why = MarkCharacterRefused(index, c); !why.empty()) return why;
+        b.optionFlags[index] = c;
     }
     return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The profile file: keyword lines that change the settings block in memory. Reading never fails on
 // content: a line that matches no form changes nothing; a line of a known form whose value cannot be
-// taken (too long for its slot, cut by the piece length, an empty SETMARK) changes nothing and is
-// answered as refused, for the caller to tell.
+// taken (too long for its slot, cut by the piece length, a SETMARK or SAFECHAR that is empty, blank,
+// "*" or the other mark character) changes nothing and is answered as refused, for the caller to tell.
 #include <cstddef>
 #include <string>
 #include <string_view>

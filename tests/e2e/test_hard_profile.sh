@@ -43,8 +43,13 @@ the marker is =>THE_PRO_OPTIONS"
 check_refused 255 double "I am profiling double with my.pro ... 
 Marker found more than once translation process canceled
 the marker is =>THE_PRO_OPTIONS"
-check_refused 255 readonly "Program File VELTA.EXE not found"
-check_refused 255 missing "Program File VELTA.EXE not found"
+# A target that cannot be written is refused: no other file (a program named velta here) is tried.
+cp "$work/before" "$work/velta"
+check_refused 1 readonly "Program File readonly cannot be written, rc = 5"
+check_refused 1 missing "Program File missing not found"
+cmp -s "$work/velta" "$work/before" || e2e_fail "velta in the current folder was changed"
+[ ! -e "$work/missing" ] || e2e_fail "a missing target was made"
+rm "$work/velta"
 out=$(hp /PROFILE none.pro velta-copy) && got=0 || got=$?
 [ "$got" = 255 ] && [ "$out" = "Profile file none.pro not found" ] || e2e_fail "missing profile: $got $out"
 out=$(hp /PROFILE my.pro) && got=0 || got=$?

@@ -34,7 +34,7 @@ protected:
     }
     bool Writable(const std::string& rel) const {
         struct stat sb;
-        return stat((root / "data" / rel).c_str(), &sb) == 0 && (sb.st_mode & S_IWUSR);
+        return stat((startDir / rel).c_str(), &sb) == 0 && (sb.st_mode & S_IWUSR);
     }
 };
 
@@ -104,6 +104,46 @@ TEST_F(AttributeScreen, EscAtTheSetClearMenuChangesNothing) {
     host::FileStatus3 info;
     ASSERT_EQ(host::DosQueryPathInfo("C:\\data\\a.txt", info), 0);
     EXPECT_EQ(info.attrFile & 0x02, 0u);
+}
+
+// On a file system without user attributes (a ramfs, mounted when the tests run as root) the hidden,
+// system and archive bits cannot be stored: a change that needs them is refused whole, and a
+// read-only file stays read-only on the disk and in the list.
+TEST_F(AttributeScreen, AChangeTheFileSystemCannotStoreLeavesTheFileAsItWas) {
+    const fs::path ram = root / "ram";
+    fs::create_directories(ram);
+    if (std::system(("mount -t ramfs velta-ramfs '" + ram.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a ramfs here";
+    struct Unmount {
+        std::string dir;
+        ~Unmount() {
+            host::HostResetForTests();
+            std::error_code ec;
+            fs::current_path(fs::temp_directory_path(), ec);
+            [[maybe_unused]] int rc = std::system(("umount '" + dir + "'").c_str());
+        }
+    } unmount{ram.string()};
+    driveRoot = ram;
+    startDir = ram / "data";
+    const fs::path f = startDir / "f.txt";
+    for (const KeyCode answer : {Typed('c'), kEsc}) {  // Continue with the next file, or give up
+        SCOPED_TRACE(answer);
+        fs::create_directories(startDir);
+        std::ofstream(f) << "data";
+        fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (setxattr(f.c_str(), "user.DOSATTRIB", "0x21", 4, 0) == 0) GTEST_SKIP() << "this ramfs keeps user attributes";
+        BindF2("ATTRIBUTE EVERY CLEAR");
+        std::vector<Press> keys = MarkFirst(1);
+        Append(keys, {kF2, kEnter, answer});
+        Run(keys);
+        EXPECT_FALSE(Writable("f.txt")) << "the file on the disk lost its protection";
+        EXPECT_EQ(AttrOf("f.txt"), 0x21u);
+        host::FileStatus3 info;
+        ASSERT_EQ(host::DosQueryPathInfo("C:\\data\\f.txt", info), 0);
+        EXPECT_EQ(info.attrFile, 0x21u);
+        fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(f);
+    }
 }
 
 TEST_F(AttributeScreen, TheDateOptionSetsTheTypedDateAndTimeOnFilesAndDirectories) {

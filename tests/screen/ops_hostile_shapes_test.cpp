@@ -207,9 +207,6 @@ const std::set<std::pair<std::string, std::string>> kKnownFaults = {
     {"SUBCOPY UPDATE D:\\", "case twins"},
     {"MOVE REPLACE C:\\inside", "case twins"},
     {"MOVE REPLACE D:\\", "case twins"},
-    // Force through a link changes the destination's mode: the read-only file outside is made writable.
-    {"ERASE NORMAL ERASE", "link to a read-only file"},
-    {"ERASE SECURE ERASE", "link to a read-only file"},
 };
 
 // ---- the run ------------------------------------------------------------------------------------

@@ -163,4 +163,54 @@ TEST_F(ProfileStart, AStartProfileWithARefusedLineNamesItAndWaits) {
     EXPECT_EQ(host::HeadlessPendingKeys(), 0);
 }
 
+// A start profile's refused line is printed and a key awaited before the screen is taken; the other
+// lines still take effect.
+TEST_F(ProfileStart, ARefusedStartProfileLineIsToldAndAKeyAwaited) {
+    const fs::path p = Write(root / "my.pro", "LOGO n\nSETMARK *\nPF1 \"Leave\" QUIT\n");
+    testing::internal::CaptureStdout();
+    const RunEnd end = Run({kSpace}, 25, 80, {"/userprof=" + p.string()});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Profile " + p.string() + " line 2 refused: SETMARK needs a character unlike SAFECHAR's, blank or *\n"
+                   "\nPress any key to continue...\n");
+    EXPECT_TRUE(end.keysOut);
+    EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+    EXPECT_EQ(F1Label(), "F1= Leave ");
+    EXPECT_EQ(Option(Opt::SETMARK), '\x10');
+}
+
+// New mark characters read by Ctrl-P take over the marks made with the old ones: what was marked
+// stays marked and counted, what was put aside stays put aside, and an erase acts on exactly the
+// marked file.
+TEST_F(ProfileStart, CtrlPKeepsMarksMeaningfulWhenTheMarkCharactersChange) {
+    fs::remove(root / "data" / "ALPHA.TXT");
+    fs::remove(root / "data" / "BETA.TXT");
+    for (const char* name : {"a1.txt", "a2.txt", "a3.txt", "a4.txt"}) MakeFile(name);
+    // A line refused on the way is shown and waits for a key; the others take effect.
+    Write(root / "marks.pro", "SAFECHAR \x10\nSETMARK >\nSAFECHAR +\n");
+    BindF2("MARK PUT");
+    std::vector<Press> keys = MarkFirst(2);       // a1 and a2 ...
+    keys.push_back(kF2);                          // ... put aside
+    Append(keys, {kDown, kSpace});                // a3 marked
+    keys.push_back(kCtrlP);
+    Append(keys, TypedText("C:\\marks.pro"));
+    Append(keys, {kEnter, kSpace});               // the refused line's message
+    Run(keys, 25, 80, {"/SFA"});
+    EXPECT_EQ(Option(Opt::SETMARK), '>');
+    EXPECT_EQ(Option(Opt::SAFECHAR), '+');
+    EXPECT_EQ(MarkAt(PositionOf("a1.txt")), '+');
+    EXPECT_EQ(MarkAt(PositionOf("a2.txt")), '+');
+    EXPECT_EQ(MarkAt(PositionOf("a3.txt")), '>');
+    EXPECT_EQ(MarkAt(PositionOf("a4.txt")), ' ');
+    EXPECT_EQ(fileList.markedFiles, 1);
+    EXPECT_TRUE(StateOk());
+
+    // The same run on to an erase: only a3 goes.
+    Append(keys, {Typed('e'), Typed('n'), kEnter, Typed('e'), kDown});
+    Run(keys, 25, 80, {"/SFA"});
+    EXPECT_TRUE(fs::exists(root / "data" / "a1.txt"));
+    EXPECT_TRUE(fs::exists(root / "data" / "a2.txt"));
+    EXPECT_FALSE(fs::exists(root / "data" / "a3.txt"));
+    EXPECT_TRUE(fs::exists(root / "data" / "a4.txt"));
+}
+
 }  // namespace

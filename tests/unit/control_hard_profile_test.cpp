@@ -113,30 +113,33 @@ TEST_F(HardProfileTest, FilesThatAreNoProgramImageStayUnchanged) {
     }
 }
 
-TEST_F(HardProfileTest, TargetThatCannotBeOpenedForWriting) {
+TEST_F(HardProfileTest, AnUnusableTargetIsRefusedAndNoOtherFileIsTried) {
     const std::string image = Image(64);
     const fs::path readOnly = dir / "ro";
     WriteAll(readOnly, image);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::create_directories(dir / "folder");
-    for (const fs::path& target : {readOnly, dir / "missing", dir / "folder", fs::path("")}) {
-        SCOPED_TRACE(target.string());
+    // A program image of the same name in the current folder must stay as it is.
+    const std::string bystander = Image(5000);
+    WriteAll(dir / "velta", bystander);
+    const struct {
+        fs::path target;
+        std::string said;
+    } cases[] = {
+        {readOnly, "Program File " + readOnly.string() + " cannot be written, rc = 5\n"},
+        {dir / "missing", "Program File " + (dir / "missing").string() + " not found\n"},
+        {dir / "no" / "such", "Program File " + (dir / "no" / "such").string() + " not found\n"},
+        {dir / "folder", "Program File " + (dir / "folder").string() + " cannot be written, rc = 5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.string());
         std::string out;
-        EXPECT_EQ(Profile(target, out), -1);
-        EXPECT_EQ(out, "Program File VELTA.EXE not found\n");
+        EXPECT_EQ(Profile(c.target, out), 1);
+        EXPECT_EQ(out, c.said);
     }
     EXPECT_TRUE(ReadAll(readOnly) == image);
-}
-
-TEST_F(HardProfileTest, TheProgramInTheCurrentFolderStandsInForAMissingTarget) {
-    const std::string image = Image(5000);
-    WriteAll(dir / "velta", image);
-    std::string out;
-    EXPECT_EQ(Profile(dir / "missing", out), 0);
-    EXPECT_EQ(out, "I am profiling velta with my.pro ... \n");
-    std::string expected = image;
-    expected.replace(5000 + kMarkerSize, sizeof(SettingsBlock), Block());
-    EXPECT_TRUE(ReadAll(dir / "velta") == expected);
+    EXPECT_TRUE(ReadAll(dir / "velta") == bystander);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
 TEST_F(HardProfileTest, FindMarkerReportsThePositionAfterTheZeroByte) {

@@ -104,12 +104,49 @@ TEST_F(ProfileReader, ColoursStringsAndOptions) {
 
     ApplyProfilePiece("LOGO n");
     EXPECT_EQ(Option(Opt::LOGO), 'N');
-    ApplyProfilePiece("SETMARK *");
-    EXPECT_EQ(Option(Opt::SETMARK), '*');
+    ApplyProfilePiece("SETMARK x");
+    EXPECT_EQ(Option(Opt::SETMARK), 'X');
     ApplyProfilePiece("forcecolor mono");
     EXPECT_EQ(Option(Opt::FORCECOLOR), 'M');
     ApplyProfilePiece("SAFEMARK");
     EXPECT_EQ(Option(Opt::SAFEMARK), '\0');
+}
+
+// Marked, safe-marked, erased and unmarked files are told apart by their mark byte alone: a mark
+// character that equals another of those bytes is refused, the line named, the old value kept.
+TEST_F(ProfileReader, MarkCharactersThatWouldMakeMarksAmbiguousAreRefused) {
+    const struct {
+        std::string text;
+        char set, safe;  // the values afterwards
+        std::vector<std::string> refused;  // line number and reason
+    } cases[] = {
+        {"SETMARK *\n", '\x10', '\xF1', {"1:SETMARK needs a character unlike SAFECHAR's, blank or *"}},
+        {"* a comment\nSAFECHAR *\n", '\x10', '\xF1',
+         {"2:SAFECHAR needs a character unlike SETMARK's, blank or *"}},
+        {"SETMARK\nSAFECHAR   \n", '\x10', '\xF1',
+         {"1:SETMARK needs a character", "2:SAFECHAR needs a character unlike SETMARK's, blank or *"}},
+        {"SETMARK #\nSAFECHAR #\n", '#', '\xF1', {"2:SAFECHAR needs a character unlike SETMARK's, blank or *"}},
+        {"SAFECHAR \x10\n", '\x10', '\xF1', {"1:SAFECHAR needs a character unlike SETMARK's, blank or *"}},
+        // A long line counts once, however many pieces it is read in.
+        {"* " + std::string(100, '-') + "\nSETMARK \xF1\n", '\x10', '\xF1',
+         {"2:SETMARK needs a character unlike SAFECHAR's, blank or *"}},
+        {"SETMARK >\nSAFECHAR +\n", '>', '+', {}},
+        {"SAFECHAR \x10\nSETMARK x\nSAFECHAR \x10\n", 'X', '\x10',
+         {"1:SAFECHAR needs a character unlike SETMARK's, blank or *"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResetSettingsToDefaults();
+        std::vector<std::string> got;
+        for (const ProfileRefusal& r : ApplyProfileText(c.text)) got.push_back(std::to_string(r.line) + ":" + r.reason);
+        EXPECT_EQ(got, c.refused);
+        EXPECT_EQ(Option(Opt::SETMARK), c.set);
+        EXPECT_EQ(Option(Opt::SAFECHAR), c.safe);
+    }
+    // Other options take any character, as before.
+    ResetSettingsToDefaults();
+    EXPECT_TRUE(ApplyProfileText("LOGO *\nSLASHCHAR \xF1\n").empty());
+    EXPECT_EQ(Option(Opt::LOGO), '*');
 }
 
 TEST_F(ProfileReader, SetColourNeedsTwoColourNames) {
@@ -289,7 +326,9 @@ TEST_F(ProfileReader, SampleProfileUsesEveryKeyword) {
     for (auto& slot : b.keyCommands) std::strcpy(slot, "?");
     for (auto& line : b.labelLines) std::memset(line, '?', 80);
 
-    ASSERT_EQ(ReadProfile(path), 1);
+    std::vector<ProfileRefusal> refused;
+    ASSERT_EQ(ReadProfile(path, &refused), 1);
+    EXPECT_TRUE(refused.empty()) << refused.front().line << ": " << refused.front().reason;
     for (int r = 0; r < kRoleCount; ++r) {
         EXPECT_NE(b.monoColours[r], 0xEE) << r;
         EXPECT_NE(b.colourColours[r], 0xEE) << r;
@@ -318,7 +357,8 @@ TEST_F(ProfileReader, SampleProfileUsesEveryKeyword) {
         }
     }
     EXPECT_EQ(std::string(expected.stringOptions[2]), "DD");
-    EXPECT_EQ(expected.optionFlags[static_cast<int>(Opt::SETMARK)], '*');
+    EXPECT_EQ(expected.optionFlags[static_cast<int>(Opt::SETMARK)], '>');
+    EXPECT_EQ(expected.optionFlags[static_cast<int>(Opt::SAFECHAR)], '+');
     EXPECT_EQ(std::string(expected.macros[6], 20).substr(0, 10), "git status");
 }
 

@@ -122,6 +122,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
     bool noEas = false;
     int result = 0;
     ListedTargets listed;
+    RunWrites writes;
 
     for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
         result = 0;
@@ -173,10 +174,23 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         if (kind != kCopyDevice && RefuseSameFile(source, t, &targetMissing)) continue;
         if (kind != kCopyDevice && kind != kCopyAppend && RefuseDeviceTarget(t)) continue;
         bool existed = !targetMissing && GetAttrib(t) != -1;
+        // A file this run wrote is never replaced by a later one of the run.
+        const bool writing = kind != kCopyAppend && kind != kCopyDevice;
+        bool caseTwin = false, avoided = false;
+        if (existed && writing && writes.WroteFileAt(t)) {
+            const int avoid = AvoidWrittenFile(t, name, source, writes);
+            if (avoid < 0) {
+                result = 1;
+                continue;
+            }
+            avoided = true;
+            caseTwin = avoid == 1;
+            existed = !caseTwin && GetAttrib(t) != -1;
+        }
         // A shortened name taken by another file gives way to a numbered one before anything is
         // judged: Update, Exist and Missing look at the file this one will really be written to.
         if (name.kind == kLongToShort && name.pending && existed) {
-            const int numbered = NumberShortName(t, name.longName);
+            const int numbered = NumberShortName(t, name.longName, &writes);
             fsState.lastRc = 0;
             if (numbered == 2) {
                 ShowMessage(t);
@@ -200,7 +214,8 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         fsState.lastRc = 0;
         if (kind != kCopyAppend && result == 0) {
             host::HostFile out;
-            int opened = targetMissing ? kOpenReady : OpenTarget(t, askCreate, name.longSource, out);
+            // The folder of a target that was renamed or twinned is there: nothing to make or open.
+            int opened = targetMissing || avoided ? kOpenReady : OpenTarget(t, askCreate, name.longSource, out);
             if (opened == OpenAgain) {
                 const int choice = ReadOnlyChoice(0, t, menuPosition, menu_lists::kTargetReadOnly,
                                                   " - Target exists and is READONLY!!");
@@ -239,8 +254,9 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         host::CopyDetails details;
         details.source = &in;
         details.targetJustLookedUp = targetMissing && kind != kCopyAppend;
+        details.caseTwin = caseTwin;
         if (result == 0) {
-            const int r = CopyOneFile(source, t, kind == kCopyAppend, true, noEas, replace, &details);
+            const int r = CopyOneFile(source, t, kind == kCopyAppend, true, noEas, replace && !caseTwin, &details);
             if (r == 1) {
                 --p;
                 run.framePending = true;
@@ -248,9 +264,9 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
             result = r;
         }
         if (result == 0) {
-            CompleteCopiedFile(e, t, name, kind != kCopyDevice && kind != kCopyAppend,
-                               details.attributesKnown ? static_cast<int>(details.attributes) : -1);
+            CompleteCopiedFile(e, t, name, writing, details.attributesKnown ? static_cast<int>(details.attributes) : -1);
             if (existed && kind != kCopyDevice) listed.Refresh(t);
+            if (writing) writes.Wrote(t);
             ++run.processed;
             if (kind == kSubBackup && sourceAttributes != -1) {
                 const uint32_t a = static_cast<uint32_t>(sourceAttributes) & ~host::FILE_ARCHIVED;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ops/long_names.h"
+#include "ops/run_writes.h"
 #include "platform/dos.h"
 
 // Copy kinds: Copy option i is kind i, Subcopy option i is kind i + 10; a device target is kind 8.
@@ -54,3 +55,10 @@ int RefuseSameFile(const std::string& source, const std::string& target, bool* t
 // A target whose name is a device's (prn, con, lpt1, lpt2) with no file of that name there would
 // send the file to the printer or the terminal instead of making it: told, and 1 to skip the file.
 int RefuseDeviceTarget(const std::string& target);
+// A target that names a file this run wrote (writes) is never replaced by a later file of the run.
+// On a volume of short names the target takes a free numbered name, as other clashing short names
+// do (name then carries source's name as the long name to keep); elsewhere a name that differs only
+// in case from the written one (a case twin) is made under its own spelling, where the file system
+// keeps such names apart. Answers 0 write to target (renumbered or not); 1 write it as a case twin
+// (CopyDetails::caseTwin); -1 refused with a word to the user: the file is skipped.
+int AvoidWrittenFile(std::string& target, TargetName& name, const std::string& source, const RunWrites& writes);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "console/keyboard.h"
 #include "console/messages.h"
 #include "console/screen.h"
 #include "filelist/file_list.h"
@@ -17,6 +18,35 @@ int CopyData(const std::string& source, const std::string& target, bool append, 
     return host::DosCopy(source, target, options, details);
 }
 
+namespace {
+
+// The old target can be replaced only by writing over it in place: asked, since a failure or a kill
+// half way leaves it neither old nor new. 1 overwrite; 0 skip (Esc and any other key too); -1 quit.
+int AskInPlace(const std::string& target) {
+    Beep(1);
+    const std::string message = target + " fits only over its old file!";
+    auto draw = [message] {
+        ShowMessage(message);
+        const uint8_t a = Attr(Role::INPUT);
+        FillCells(' ', 77, a, Pos(2, 2));
+        WriteText("O: Overwrite (the old data are LOST if the copy fails)  S: Skip  Q: Quit", 77, a, Pos(2, 2), 0);
+    };
+    ScopedOverlay overlay(draw);
+    draw();
+    switch (GetKey() & 0xFF) {
+    case 'o':
+    case 'O':
+        return 1;
+    case 'q':
+    case 'Q':
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
 int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
                 bool replace, host::CopyDetails* details) {
     const uint8_t a = Attr(Role::INPUT);
@@ -26,7 +56,14 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
     host::CopyDetails own;
     if (!details) details = &own;
     details->progress = ShowFileShare;
-    const int rc = CopyData(source, target, append, noEas, replace, details);
+    int rc = CopyData(source, target, append, noEas, replace, details);
+    if (rc == host::ERROR_DISK_FULL && details->onlyInPlace) {
+        const int choice = AskInPlace(target);
+        if (choice != 1) return choice == 0 ? -2 : -1;
+        details->inPlace = true;
+        rc = CopyData(source, target, append, noEas, replace, details);
+        details->inPlace = false;
+    }
     if (rc == 0) return 0;
     fsState.lastRc = rc;
     if (target.size() >= 2 && target[1] == ':') fsState.critDrive = (target[0] & ~0x20) - 'A';
@@ -70,4 +107,23 @@ int RefuseDeviceTarget(const std::string& target) {
     ShowMessage(target);
     AskContinue("Target name is a device, file skipped");
     return 1;
+}
+
+int AvoidWrittenFile(std::string& target, TargetName& name, const std::string& source, const RunWrites& writes) {
+    const auto refuse = [&target](std::string_view why) {
+        fsState.lastRc = 0;
+        ShowMessage(target);
+        AskContinue(why);
+        return -1;
+    };
+    if (LongNameProbe(target) == 1) {
+        name.kind = kLongToShort;
+        name.pending = true;
+        name.longName = BaseName(source);
+        const int numbered = NumberShortName(target, name.longName, &writes);
+        fsState.lastRc = 0;
+        return numbered == 1 ? 0 : refuse("No free numbered short name");
+    }
+    if (host::DosTakesCaseTwin(target)) return 1;
+    return refuse("Written before in this run, file skipped");
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fs/fs_services.h"
+#include "ops/run_writes.h"
 
 namespace {
 
@@ -95,8 +96,9 @@ int NameKinds(std::string_view source, std::string_view target) {
     return k;
 }
 
-int NumberShortName(std::string& target, std::string_view longName) {
-    if (SameNoCase(LongNameOf(target), longName)) return 0;
+int NumberShortName(std::string& target, std::string_view longName, const RunWrites* writes) {
+    const auto writtenHere = [writes](const std::string& path) { return writes && writes->WroteFileAt(path); };
+    if (SameNoCase(LongNameOf(target), longName) && !writtenHere(target)) return 0;
     const size_t slash = target.rfind('\\');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = target.rfind('.');
@@ -105,7 +107,7 @@ int NumberShortName(std::string& target, std::string_view longName) {
         char ext[8];
         std::snprintf(ext, sizeof ext, ".%03d", n);
         const std::string candidate = stem + ext;
-        if (GetAttrib(candidate) == -1 || SameNoCase(LongNameOf(candidate), longName)) {
+        if (GetAttrib(candidate) == -1 || (SameNoCase(LongNameOf(candidate), longName) && !writtenHere(candidate))) {
             target = candidate;
             return 1;
         }

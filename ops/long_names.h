@@ -19,10 +19,13 @@ int NameKinds(std::string_view source, std::string_view target);
 int ShortName(std::string_view name, std::string& out);
 // The text after the last backslash (the whole text when there is none).
 std::string BaseName(std::string_view path);
+class RunWrites;
+
 // Where name kind is kLongToShort, the long name is pending and target exists: 0 when the existing
 // target carries longName (it is the same file, overwritten); 1 when target was changed to a free
-// numbered name (extension "000" to "999"); 2 when every number is taken (target unchanged).
-int NumberShortName(std::string& target, std::string_view longName);
+// numbered name (extension "000" to "999"); 2 when every number is taken (target unchanged). A file
+// the run wrote (writes, when given) is never taken for the same file: it is passed over.
+int NumberShortName(std::string& target, std::string_view longName, const RunWrites* writes = nullptr);
 
 // A file's name on the target.
 struct TargetName {

@@ -86,6 +86,7 @@ void MoveAction(int option, std::string_view argument) {
     const int sourceQuestion = MenuColumn(MenuRecord::Move) + (option + 4) * cols;
     const int targetQuestion = MenuColumn(MenuRecord::Move) + (option + 5) * cols;
     const uint8_t input = Attr(Role::INPUT);
+    RunWrites writes;
 
     for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
         run.FrameIfPending();
@@ -100,8 +101,16 @@ void MoveAction(int option, std::string_view argument) {
         std::string t = name.path;
         ShowProgressMessage(source + " (marked file)");
         bool existed = Exists(t);
+        // A file this run wrote is never replaced by a later one of the run.
+        bool caseTwin = false;
+        if (existed && writes.WroteFileAt(t)) {
+            const int avoid = AvoidWrittenFile(t, name, source, writes);
+            if (avoid < 0) continue;
+            caseTwin = avoid == 1;
+            existed = !caseTwin && Exists(t);
+        }
         if (name.kind == kLongToShort && name.pending && existed) {
-            if (NumberShortName(t, name.longName) == 2) {
+            if (NumberShortName(t, name.longName, &writes) == 2) {
                 fsState.lastRc = 0;
                 AskContinue("No free numbered short name");
                 continue;
@@ -123,7 +132,7 @@ void MoveAction(int option, std::string_view argument) {
             if (c == -1) return;
         }
         ReadOnlyBack readOnlyBack{source, attributes, sourceReadOnly};
-        if ((!replace && existed) || replace) {
+        if (!caseTwin && ((!replace && existed) || replace)) {
             const int c = replace ? ReadOnlyChoice(0, t, targetQuestion, menu_lists::kTargetReadOnly,
                                                    " - Target file exists and is ReadOnly!!")
                                   : ReadOnlyChoice(1, t, targetQuestion, menu_lists::kMoveTargetExists,
@@ -134,11 +143,11 @@ void MoveAction(int option, std::string_view argument) {
 
         // Normal replaces only a target the user was asked about and forced; one it did not see (its
         // look failed, or it appeared since) stays, and the move of this file fails instead.
-        const bool mayReplace = replace || existed;
+        const bool mayReplace = !caseTwin && (replace || existed);
         fsState.lastRc = 0;
         bool moved = false;
         if (DriveOf(source) != 0 && DriveOf(source) == DriveOf(t) &&
-            (mayReplace ? RenameReplacing(source, t) : MoveFile(source, t)) == 0)
+            (caseTwin ? host::DosMoveCaseTwin(source, t) : mayReplace ? RenameReplacing(source, t) : MoveFile(source, t)) == 0)
             moved = true;
         if (!moved) {
             if (RefuseDeviceTarget(t)) continue;
@@ -162,7 +171,9 @@ void MoveAction(int option, std::string_view argument) {
                 if (out.IsOpen() && IsDevice(out, t)) continue;
             }
             const int64_t sourceSize = SizeOf(source);
-            const int r = CopyOneFile(source, t, false, false, false, mayReplace);
+            host::CopyDetails details;
+            details.caseTwin = caseTwin;
+            const int r = CopyOneFile(source, t, false, false, false, mayReplace, &details);
             fsState.lastRc = 0;
             if (r == 1) {
                 --p;
@@ -186,6 +197,8 @@ void MoveAction(int option, std::string_view argument) {
         }
         readOnlyBack.armed = false;
         CompleteCopiedFile(e, t, name, true);
+        if (existed) writes.ForgetReplaced(t, e);
+        writes.Wrote(t);
         fileList.paths[e] = targetBlock;
         if (name.kind == kShortToLong || name.kind == kLongToShort)
             SetEntryName(e, std::string_view(t).substr(t.rfind('\\') + 1));

@@ -224,6 +224,9 @@ int DosMove(std::string_view from, std::string_view to);
 // that is read-only, a directory or anything but a plain file answers 5; a source that is not a plain
 // file answers 5 when a target exists. Counted and failed as DosMove.
 int DosMoveReplacing(std::string_view from, std::string_view to);
+// Host extension: as DosMove, but the target is made under its last name exactly as typed beside a
+// file whose name differs from it only in case (a case twin), which stays as it is.
+int DosMoveCaseTwin(std::string_view from, std::string_view to);
 constexpr uint32_t DCPY_EXISTING = 0x01;  // replace an existing target
 constexpr uint32_t DCPY_APPEND = 0x02;    // append the source to the existing target
 constexpr uint32_t DCPY_FAILEAS = 0x04;   // fail when the EAs cannot be carried
@@ -232,7 +235,8 @@ constexpr uint32_t DCPY_DATAONLY = 0x08;  // host extension: the data only (no E
 // target's name before the copy is complete: a new target is written as an unnamed or hidden file
 // beside it and linked into place (never over a name that appeared meanwhile); an existing target is
 // replaced (DCPY_EXISTING) through a copy beside it renamed over it, or, when the volume has no room
-// for both, rewritten in place only when the new data fit (else 112 with the old target untouched).
+// for both, rewritten in place only when the caller allows it (CopyDetails::inPlace) and the new data
+// fit (else 112 with the old target untouched).
 // A failed append gives the target its old length back. A source that changes size while it is
 // copied answers 32 and leaves no copy. Without DCPY_EXISTING an existing target answers 5; the
 // source itself, a read-only target and directories answer 5.
@@ -242,6 +246,16 @@ struct CopyDetails {
     const HostFile* source = nullptr;
     // In: DosSameFile has just found the target missing: its lookup is not made again.
     bool targetJustLookedUp = false;
+    // In: the target is made under its last name exactly as typed, beside a file whose name differs
+    // from it only in case (a case twin), which stays as it is; an existing file under that exact
+    // name, or one the file system takes for it, is never replaced (5).
+    bool caseTwin = false;
+    // In: the user agreed that an old target is rewritten in place when the volume has no room for
+    // the new copy beside it (its old data are then lost if the copy fails or is stopped).
+    bool inPlace = false;
+    // Out: the copy answered 112 only because the new data fit in place of the old target's and
+    // nowhere else; the old target is untouched. The caller may ask and copy again with inPlace.
+    bool onlyInPlace = false;
     // In: told now and then how many bytes of the source are copied so far, for a display of how
     // far one large file has come; null for none.
     void (*progress)(uint64_t copied, uint64_t total) = nullptr;
@@ -311,6 +325,16 @@ std::vector<ShareInfo> HostShares();
 int DosPathToHost(std::string_view dosPath, std::string& hostPath);
 // The same, also giving the canonical DOS path (drive letter, backslashes, names as stored).
 int DosPathToHostEx(std::string_view dosPath, std::string& hostPath, std::string& canonicalDos);
+// Host extension: the name path's last component is stored under in its folder, read from the
+// folder's listing: the name as typed when it is there, else the first name equal to it without
+// regard to case in byte order. Unlike a lookup, this tells the stored spelling also on a file
+// system that finds a file under any spelling of its name. 0, or 2 when no such name is stored.
+int DosStoredName(std::string_view path, std::string& stored);
+// Host extension: whether a file can be made under path's last name exactly as typed while its folder
+// holds a name that differs from it only in case (a case twin): false where the typed spelling is
+// stored already, where nothing of that name is there, and where the file system takes both
+// spellings for one file.
+bool DosTakesCaseTwin(std::string_view path);
 // Maps a host path back to a DOS path through the drive with the longest root holding it; false when
 // no drive holds it.
 bool HostPathToDos(std::string_view hostPath, std::string& dosPath);

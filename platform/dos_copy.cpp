@@ -1,7 +1,8 @@
 // DosCopy: data, user extended attributes and last-write time. Nothing is ever written under the
 // target's name until the copy is complete: a new target is written as an unnamed (or hidden
 // temporary) file beside it and linked into place at the end; a replaced target is written beside
-// the old one and renamed over it. A failed, stopped or killed copy leaves the old target as it was.
+// the old one and renamed over it. A failed, stopped or killed copy leaves the old target as it was,
+// except where the caller allowed a rewrite in place for want of room.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/stat.h>
@@ -243,9 +244,18 @@ struct Staging {
         if (errno == EEXIST) return ERROR_ACCESS_DENIED;
         if (errno != EINVAL && errno != ENOSYS) return RcFromErrno(errno);
         // No no-replace rename here: a hard link refuses an existing name just as well.
-        if (link(tmp.c_str(), target.c_str()) != 0) return errno == EEXIST ? ERROR_ACCESS_DENIED : RcFromErrno(errno);
-        unlink(tmp.c_str());
-        return NO_ERROR;
+        if (link(tmp.c_str(), target.c_str()) == 0) {
+            unlink(tmp.c_str());
+            return NO_ERROR;
+        }
+        if (errno == EEXIST) return ERROR_ACCESS_DENIED;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return RcFromErrno(errno);
+        // No hard links either (FAT and exFAT, also through FUSE): a look first, then a plain
+        // rename, as DosMove does there.
+        struct stat sb;
+        if (lstat(target.c_str(), &sb) == 0) return ERROR_ACCESS_DENIED;
+        if (errno != ENOENT) return RcFromErrno(errno);
+        return rename(tmp.c_str(), target.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
     }
     // Closes the file; a temporary name that was not published is removed.
     int Close(bool keepName) {
@@ -380,7 +390,7 @@ int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissi
 }
 
 int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
-    if (details) details->attributesKnown = false;
+    if (details) details->attributesKnown = details->onlyInPlace = false;
     if (int rc = FaultCheck(HostService::Copy)) return rc;
     // The source: the caller's open handle, or looked up and opened here.
     const bool sourceGiven = details && details->source && details->source->IsOpen();
@@ -445,8 +455,13 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     const bool dataOnly = options & DCPY_DATAONLY;
     std::string target = dst.host;
     struct stat ts {};
-    bool exists = dst.lastExists && FollowStat(dst, ts) == 0;
-    if (dst.lastExists && !exists) return ERROR_ACCESS_DENIED;  // a broken link or similar in the way
+    // A case twin is a new name: the file found under another spelling is no target.
+    const bool caseTwin = details && details->caseTwin && dst.lastExists && !dst.isRoot() &&
+                          dst.comps.back() != dst.typedLast;
+    if (caseTwin && (options & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
+    const bool found = dst.lastExists && !caseTwin;
+    bool exists = found && FollowStat(dst, ts) == 0;
+    if (found && !exists) return ERROR_ACCESS_DENIED;  // a broken link or similar in the way
     // A link in the target's place is replaced, never written through: its destination's protection
     // is no protection of the link (the caller asked about it), and an append or a rewrite in place,
     // which would write the destination, is refused.
@@ -507,8 +522,13 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     if (room) return CopyStaged(in, ss, dst.parentHost, target, ts.st_mode, true, failEas, dataOnly, details);
     if (targetIsLink && !(ts.st_mode & S_IWUSR)) return ERROR_DISK_FULL;
     // No room for a second copy: the target is rewritten in place, but only when the new data fits
-    // where the old ones were and the free space; otherwise the old target stays untouched.
+    // where the old ones were and the free space, and only when the user agreed, because a failure
+    // or a kill half way leaves it neither old nor new; otherwise the old target stays untouched.
     if (srcSize > hostFree + oldSize) return ERROR_DISK_FULL;
+    if (!details || !details->inPlace) {
+        if (details) details->onlyInPlace = true;
+        return ERROR_DISK_FULL;
+    }
     int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (out < 0) return RcFromErrno(errno);
     uint64_t copied = 0;

@@ -32,9 +32,10 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return errno;
 }
 
-}  // namespace
+// A case twin: the target's typed last name differs only in case from the stored name it found.
+bool TypedTwin(const Resolved& dst) { return dst.lastExists && !dst.isRoot() && dst.comps.back() != dst.typedLast; }
 
-int DosMove(std::string_view from, std::string_view to) {
+int Move(std::string_view from, std::string_view to, bool caseTwin) {
     if (int rc = FaultCheck(HostService::Move)) return rc;
     Resolved src, dst;
     if (int rc = Resolve(from, src)) return rc;
@@ -46,7 +47,7 @@ int DosMove(std::string_view from, std::string_view to) {
     if (dst.isRoot()) return ERROR_ACCESS_DENIED;
 
     std::string name = dst.typedLast;
-    if (dst.lastExists) {
+    if (dst.lastExists && !(caseTwin && TypedTwin(dst))) {
         struct stat a, b;
         if (lstat(src.host.c_str(), &a) != 0 || lstat(dst.host.c_str(), &b) != 0) return ERROR_ACCESS_DENIED;
         bool sameEntry = a.st_dev == b.st_dev && a.st_ino == b.st_ino && src.parentHost == dst.parentHost &&
@@ -75,6 +76,12 @@ int DosMove(std::string_view from, std::string_view to) {
     if (err == EEXIST || err == ENOTEMPTY || err == EINVAL || err == EISDIR || err == ENOTDIR) return ERROR_ACCESS_DENIED;
     return RcFromErrno(err, ErrnoUse::Name);
 }
+
+}  // namespace
+
+int DosMove(std::string_view from, std::string_view to) { return Move(from, to, false); }
+
+int DosMoveCaseTwin(std::string_view from, std::string_view to) { return Move(from, to, true); }
 
 int DosMoveReplacing(std::string_view from, std::string_view to) {
     Resolved dst;

@@ -1,5 +1,6 @@
 // DOS paths to host paths: drives, shares, per-drive current directories, "." and "..", and name
 // lookup without regard to case.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -277,6 +278,42 @@ int DosPathToHostEx(std::string_view dosPath, std::string& hostPath, std::string
         canonicalDos = r.Dos();
     }
     return rc;
+}
+
+int DosStoredName(std::string_view path, std::string& stored) {
+    detail::Resolved r;
+    if (int rc = detail::Resolve(path, r)) return rc;
+    if (r.isRoot()) return ERROR_FILE_NOT_FOUND;
+    DIR* d = opendir(r.parentHost.c_str());
+    if (!d) return RcFromErrno(errno, ErrnoUse::Path);
+    const std::string& typed = r.typedLast;
+    bool found = false;
+    stored.clear();
+    while (const dirent* e = readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name == typed) {
+            stored.assign(name);
+            found = true;
+            break;
+        }
+        if (NamesEqualNoCase(name, typed) && (!found || name < stored)) {
+            stored.assign(name);
+            found = true;
+        }
+    }
+    closedir(d);
+    return found ? NO_ERROR : ERROR_FILE_NOT_FOUND;
+}
+
+bool DosTakesCaseTwin(std::string_view path) {
+    detail::Resolved r;
+    if (detail::Resolve(path, r) != 0 || r.isRoot() || !r.lastExists) return false;
+    std::string stored;
+    if (DosStoredName(path, stored) != 0 || stored == r.typedLast) return false;
+    // A file system that ignores case finds the typed spelling too: there it is the same file.
+    struct stat sb;
+    return fstatat(AT_FDCWD, detail::JoinHost(r.parentHost, r.typedLast).c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0 &&
+           errno == ENOENT;
 }
 
 char DosPathDrive(std::string_view dosPath) {

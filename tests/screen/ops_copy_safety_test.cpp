@@ -160,12 +160,13 @@ protected:
 TEST_F(OpsSafetyTmpfs, ARealFullDiskKeepsOldTargetsWhole) {
     if (!mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
     extraDrives = "D=" + mountDir.string();
-    // Old target of 100 KiB; the new one (120 KiB) does not fit beside it but fits in its place.
+    // Old target of 100 KiB; the new one (120 KiB) does not fit beside it but fits in its place,
+    // where it goes when the user says so.
     const std::string oldData(100 * 1024, 'o'), newData(120 * 1024, 'n');
     Put(mountDir / "t.bin", oldData);
     Put(root / "data/t.bin", newData);
     BindF12("COPY NORMAL D:\\");
-    Run({kAltF1, kF12, kEnter});
+    Run({kAltF1, kF12, kEnter, Typed('o')});
     EXPECT_EQ(Slurp(mountDir / "t.bin"), newData);
     EXPECT_EQ(Strays(mountDir), 0);
 

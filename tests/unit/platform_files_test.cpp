@@ -465,7 +465,13 @@ TEST_F(TempDrives, SizeEmulationFillsUpWith112AndKeepsTheOldTarget) {
     Write("c/big.bin", std::string(8000, 'b'));
     EXPECT_EQ(DosCopy("C:\\big.bin", "A:\\big.bin", 0), ERROR_DISK_FULL);
     EXPECT_FALSE(fs::exists(P("a/big.bin")));
-    EXPECT_EQ(DosCopy("C:\\big.bin", "A:\\used.bin", DCPY_EXISTING), 0);  // the old file's room counts
+    // The old file's room counts, but only for a rewrite in place, which the caller must allow.
+    CopyDetails details;
+    EXPECT_EQ(DosCopy("C:\\big.bin", "A:\\used.bin", DCPY_EXISTING, &details), ERROR_DISK_FULL);
+    EXPECT_TRUE(details.onlyInPlace);
+    EXPECT_EQ(Read("a/used.bin"), std::string(4000, 'u'));
+    details.inPlace = true;
+    EXPECT_EQ(DosCopy("C:\\big.bin", "A:\\used.bin", DCPY_EXISTING, &details), 0);
     EXPECT_EQ(Read("a/used.bin"), std::string(8000, 'b'));
     Write("c/huge.bin", std::string(20000, 'h'));
     EXPECT_EQ(DosCopy("C:\\huge.bin", "A:\\used.bin", DCPY_EXISTING), ERROR_DISK_FULL);

@@ -126,6 +126,14 @@ uint32_t EaListSize(const char* hostPath);
 bool IsDeviceName(std::string_view name);
 int OpenDevice(std::string_view name, bool writes, HostFile& file);
 
+// ---- durability ------------------------------------------------------------------------------------------
+// False when VELTA_NO_FLUSH=1 (a benchmark aid): the flushes below then do nothing.
+bool FlushesWanted();
+// The file's data on the medium before answering.
+int FlushFileData(int fd);
+// Everything written on the file system that holds the folder hostDir, data and names, on the medium.
+int FlushFileSystemOf(const std::string& hostDir);
+
 // ---- volume usage for the size= emulation -------------------------------------------------------------
 uint64_t TreeUsage(const std::string& hostRoot);
 inline uint64_t RoundUp512(uint64_t n) { return (n + 511) / 512 * 512; }

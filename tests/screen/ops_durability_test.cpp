@@ -27,7 +27,7 @@ namespace {
 
 using namespace mainloop_test;
 
-constexpr KeyCode kAltF1 = 0x6800;  // MARK MARK
+constexpr KeyCode kAltF1 = 0x6800;  // MARK MARK: every file marked, Enter ends the selection
 constexpr KeyCode kF12 = 0x8600;
 constexpr const char* kChildArea = "VELTA_DURABILITY_AREA";
 constexpr int kMoved = 40, kReplaced = 12;
@@ -96,13 +96,15 @@ bool ParseCall(const std::string& line, Call& c) {
     return true;
 }
 
-// "5</a/b>" -> 5 and "/a/b"; "AT_FDCWD</a>" -> -100 and "/a".
+// "5</a/b>" -> 5 and "/a/b"; "AT_FDCWD</a>" -> -100 and "/a"; an unnamed file's "5</a/#123>(deleted)"
+// -> 5 and "/a/#123".
 bool FdArg(const std::string& arg, int& fd, std::string& path) {
     const size_t lt = arg.find('<');
-    if (lt == std::string::npos || arg.back() != '>') return false;
+    const size_t gt = arg.rfind('>');
+    if (lt == std::string::npos || gt == std::string::npos || gt < lt) return false;
     const std::string head = arg.substr(0, lt);
     fd = head == "AT_FDCWD" ? -100 : std::atoi(head.c_str());
-    path = arg.substr(lt + 1, arg.size() - lt - 2);
+    path = arg.substr(lt + 1, gt - lt - 1);
     return true;
 }
 std::string StringArg(const std::string& arg) {
@@ -176,10 +178,15 @@ public:
             if (!Under(path, sources_)) return;
             ++sourcesUnlinked;
             for (const std::string& d : dirty_)
-                if (Under(d, targets_)) faults.push_back("unlinked " + path + " while " + d + " was not flushed");
+                if (Under(d, targets_)) {
+                    faults.push_back("unlinked " + path + " while " + d + " was not flushed");
+                    break;
+                }
             for (const std::string& d : unflushedNames_)
-                if (d == targets_.string() || Under(d, targets_))
+                if (d == targets_.string() || Under(d, targets_)) {
                     faults.push_back("unlinked " + path + " while the names made in " + d + " were not flushed");
+                    break;
+                }
         }
     }
 
@@ -225,11 +232,11 @@ protected:
         driveRoot = startDir = area / "move-src";
         extraDrives = "D=" + (area / "move-dst").string();
         BindF12("MOVE REPLACE D:\\");
-        Run({kAltF1, kF12});
+        Run({kAltF1, kF12, kEnter});
         driveRoot = startDir = area / "copy-src";
         extraDrives = "D=" + (area / "copy-dst").string();
         BindF12("COPY NORMAL D:\\");
-        Run({kAltF1, kF12});
+        Run({kAltF1, kF12, kEnter});
         EXPECT_EQ(WriteList("D:\\old.lst", ListKind::Names), 0);
     }
 };
@@ -307,4 +314,23 @@ TEST_F(OpsDurability, AnOldCopyGoesOnlyAfterTheNewOneIsFlushed) {
     EXPECT_GE(check.renamesOver, kMoved / 4 + kReplaced + 1);
     EXPECT_GT(check.flushes, 0);
     for (const std::string& f : check.faults) ADD_FAILURE() << f;
+}
+
+// The sources of a move wait for their flush in groups, but a question never finds any waiting: the
+// files moved before it are whole at the target and gone from the source.
+TEST_F(OpsDurability, AQuestionFindsTheEarlierSourcesGone) {
+    MakeFile("a.txt", 10);
+    MakeFile("b.txt", 20);
+    MakeFile("c.txt", 30);
+    Put(root / "dst/c.txt", "old");
+    extraDrives = "D=" + (root / "dst").string();
+    BindF12("MOVE NORMAL D:\\");
+    Run({kAltF1, kF12, kEnter}, 25, 80, {"/SFA"});  // by name: the keys run out at the question about c.txt
+    EXPECT_TRUE(ScreenHas("File has a target with same name!!"));
+    for (const char* n : {"a.txt", "b.txt"}) {
+        EXPECT_FALSE(std::filesystem::exists(root / "data" / n)) << n;
+        EXPECT_TRUE(std::filesystem::exists(root / "dst" / n)) << n;
+    }
+    EXPECT_EQ(Slurp(root / "dst/c.txt"), "old");
+    EXPECT_TRUE(std::filesystem::exists(root / "data/c.txt"));
 }

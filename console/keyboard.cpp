@@ -29,6 +29,7 @@ bool CarriesKey(const host::KbdKeyInfo& k) {
 }  // namespace
 
 KeyCode GetKey() {
+    if (consoleHooks.beforeWait) consoleHooks.beforeWait();
     for (;;) {
         host::VioPresent();
         host::KbdKeyInfo k;
@@ -45,6 +46,7 @@ KeyCode GetKey() {
 }
 
 int Shifted(KeyCode& key) {
+    if (consoleHooks.beforeWait) consoleHooks.beforeWait();
     host::VioPresent();
     host::KbdKeyInfo k;
     int rc = host::KbdCharIn(k, host::kKbdWait);

@@ -23,6 +23,8 @@ struct ConsoleHooks {
     void (*drawMarkModeField)() = nullptr;
     // Back to the start of long names and paths (vertical moves do this).
     void (*resetSidewaysScroll)() = nullptr;
+    // Before every wait for a key: work that must not stay pending while the user decides.
+    void (*beforeWait)() = nullptr;
 };
 extern ConsoleHooks consoleHooks;
 

@@ -14,6 +14,7 @@
 #include "ops/open_target.h"
 #include "ops/progress_box.h"
 #include "ops/read_only_choice.h"
+#include "ops/source_deletes.h"
 #include "ops/targets.h"
 #include "settings/settings_block.h"
 #include "view/entry_format.h"
@@ -88,7 +89,18 @@ void MoveAction(int option, std::string_view argument) {
     const uint8_t input = Attr(Role::INPUT);
     RunWrites writes;
 
+    // The steps after a file's move, once its source is gone.
+    auto moved = [&run, targetBlock](int e, const std::string& t, const TargetName& name) {
+        CompleteCopiedFile(e, t, name, true);
+        fileList.paths[e] = targetBlock;
+        if (name.kind == kShortToLong || name.kind == kLongToShort)
+            SetEntryName(e, std::string_view(t).substr(t.rfind('\\') + 1));
+        ++run.processed;
+    };
+    SourceDeletes deletes(w);
+    bool stopped = false;
     for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
+        deletes.TellKept();
         run.FrameIfPending();
         const int e = static_cast<int>(fileList.order[p]);
         if (!IsMarkedFile(e)) continue;
@@ -129,7 +141,10 @@ void MoveAction(int option, std::string_view argument) {
             const int c = ReadOnlyChoice(attributes, source, sourceQuestion, menu_lists::kMoveReadOnly,
                                          " - Marked file is Readonly!!");
             if (c == 1) continue;
-            if (c == -1) return;
+            if (c == -1) {
+                stopped = true;
+                break;
+            }
         }
         ReadOnlyBack readOnlyBack{source, attributes, sourceReadOnly};
         if (!caseTwin && ((!replace && existed) || replace)) {
@@ -138,18 +153,21 @@ void MoveAction(int option, std::string_view argument) {
                                   : ReadOnlyChoice(1, t, targetQuestion, menu_lists::kMoveTargetExists,
                                                    " - File has a target with same name!!");
             if (c == 1) continue;
-            if (c == -1) return;
+            if (c == -1) {
+                stopped = true;
+                break;
+            }
         }
 
         // Normal replaces only a target the user was asked about and forced; one it did not see (its
         // look failed, or it appeared since) stays, and the move of this file fails instead.
         const bool mayReplace = !caseTwin && (replace || existed);
         fsState.lastRc = 0;
-        bool moved = false;
+        bool renamed = false;
         if (DriveOf(source) != 0 && DriveOf(source) == DriveOf(t) &&
             (caseTwin ? host::DosMoveCaseTwin(source, t) : mayReplace ? RenameReplacing(source, t) : MoveFile(source, t)) == 0)
-            moved = true;
-        if (!moved) {
+            renamed = true;
+        if (!renamed) {
             if (RefuseDeviceTarget(t)) continue;
             // A sparse file's copy keeps its holes: it needs room for its data only.
             const int space = CheckSpace(run.freeSpace, std::min(Size(e), AllocSize(e)), t, existed);
@@ -161,7 +179,8 @@ void MoveAction(int option, std::string_view argument) {
                     continue;
                 }
                 if (space == 1) continue;
-                return;
+                stopped = true;
+                break;
             }
             {
                 host::HostFile in, out;
@@ -188,21 +207,23 @@ void MoveAction(int option, std::string_view argument) {
                 AskContinue("Copy is incomplete, the source is kept");
                 continue;
             }
-            if (const int rc = host::DosDelete(source); rc != 0) {
-                ShowMessage(source);
-                AskContinue("Copied, but the source could not be deleted");
-                fsState.lastRc = 0;
-                continue;
-            }
+            if (existed) writes.ForgetReplaced(t, e);
+            writes.Wrote(t);
+            // It goes once the copy is on the disk; a source kept gets its read-only bit back.
+            readOnlyBack.armed = false;
+            deletes.Add(
+                source, static_cast<uint64_t>(sourceSize), [&moved, e, t, name] { moved(e, t, name); },
+                [source, attributes, sourceReadOnly] {
+                    if (sourceReadOnly) PutAttrib(source, attributes);
+                });
+            continue;
         }
         readOnlyBack.armed = false;
-        CompleteCopiedFile(e, t, name, true);
         if (existed) writes.ForgetReplaced(t, e);
         writes.Wrote(t);
-        fileList.paths[e] = targetBlock;
-        if (name.kind == kShortToLong || name.kind == kLongToShort)
-            SetEntryName(e, std::string_view(t).substr(t.rfind('\\') + 1));
-        ++run.processed;
+        moved(e, t, name);
     }
-    run.Finish("-----  Move operation is complete  -----", argumentGiven);
+    deletes.Flush();
+    deletes.TellKept();
+    if (!stopped) run.Finish("-----  Move operation is complete  -----", argumentGiven);
 }

@@ -5,6 +5,8 @@
 
 #include "console/keys.h"
 
+class SourceDeletes;
+
 struct OpsState {
     // The key that closed the last completion message; the main loop takes it as its next key
     // (the control layer moves it there after each operation).
@@ -12,6 +14,9 @@ struct OpsState {
     // Progress-box pacing: when the bar was last drawn (steady clock, milliseconds) and how often.
     int64_t lastDrawMs = INT64_MIN;
     uint64_t progressDrawings = 0;
+    // The move run whose sources wait for the flush of their copies (flushed before any wait for
+    // the user); null outside a move.
+    SourceDeletes* sourceDeletes = nullptr;
 };
 extern OpsState opsState;
 

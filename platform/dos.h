@@ -234,9 +234,9 @@ constexpr uint32_t DCPY_DATAONLY = 0x08;  // host extension: the data only (no E
 // Copies a file's data, user extended attributes and last-write time. Nothing appears under the
 // target's name before the copy is complete: a new target is written as an unnamed or hidden file
 // beside it and linked into place (never over a name that appeared meanwhile); an existing target is
-// replaced (DCPY_EXISTING) through a copy beside it renamed over it, or, when the volume has no room
-// for both, rewritten in place only when the caller allows it (CopyDetails::inPlace) and the new data
-// fit (else 112 with the old target untouched).
+// replaced (DCPY_EXISTING) through a copy beside it renamed over it once the copy's data are on the
+// medium, or, when the volume has no room for both, rewritten in place only when the caller allows it
+// (CopyDetails::inPlace) and the new data fit (else 112 with the old target untouched).
 // A failed append gives the target its old length back. A source that changes size while it is
 // copied answers 32 and leaves no copy. Without DCPY_EXISTING an existing target answers 5; the
 // source itself, a read-only target and directories answer 5.
@@ -268,6 +268,11 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
 // not the same as anything. bMissing (when given) is set when b was found missing in a folder that
 // exists (what DosQueryPathInfo would answer with 2).
 int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissing = nullptr);
+// Host extension: everything written so far on the file system that holds the folder path (the
+// files' data and their names) reaches the medium before it answers, so that an old copy may be
+// given up. One call covers any number of files. VELTA_NO_FLUSH=1 in the environment turns this and
+// the copy service's own flushes off: a benchmark aid that shows what they cost, never for use.
+int DosFlushVolume(std::string_view path);
 // A read-only file answers 5 (the attribute protects it, whoever the host user is).
 int DosDelete(std::string_view path);
 int DosCreateDir(std::string_view path);

@@ -1,8 +1,9 @@
 // DosCopy: data, user extended attributes and last-write time. Nothing is ever written under the
 // target's name until the copy is complete: a new target is written as an unnamed (or hidden
 // temporary) file beside it and linked into place at the end; a replaced target is written beside
-// the old one and renamed over it. A failed, stopped or killed copy leaves the old target as it was,
-// except where the caller allowed a rewrite in place for want of room.
+// the old one and renamed over it once its data are on the medium. A failed, stopped or killed copy,
+// or a power cut, leaves the old target as it was, except where the caller allowed a rewrite in place
+// for want of room.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/stat.h>
@@ -307,6 +308,9 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     if (rc == kNoExtents) rc = CopyData(in, st.fd, size, copied, progress);
     if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
+    // The old file goes with the rename: the new data must be on the medium first, or a power cut
+    // could leave the name holding an empty or partial file. A new name gives nothing up.
+    if (rc == 0 && replace) rc = FlushFileData(st.fd);
     if (rc == 0) rc = st.Publish(target, replace);
     const int closeRc = st.Close(rc == 0);
     if (rc == 0 && closeRc == 0 && details && modeSet && noEas) {

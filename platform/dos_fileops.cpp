@@ -66,6 +66,11 @@ int Move(std::string_view from, std::string_view to, bool caseTwin) {
         struct stat sb;
         if (lstat(src.host.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return ERROR_NOT_SAME_DEVICE;
         if (int rc = CopyHostFileNew(src.host, target, false)) return rc;
+        // The original goes only once its copy and the copy's name are on the medium.
+        if (int rc = FlushFileSystemOf(dst.parentHost)) {
+            unlink(target.c_str());
+            return rc;
+        }
         if (unlink(src.host.c_str()) != 0) {
             int e = errno;
             unlink(target.c_str());

@@ -130,6 +130,14 @@ bool IsDevicePath(std::string_view path);
 // name: a device name, with or without its colon.
 int OpenDevice(std::string_view name, bool writes, HostFile& file);
 
+// ---- durability ------------------------------------------------------------------------------------------
+// False when VELTA_NO_FLUSH=1 (a benchmark aid): the flushes below then do nothing.
+bool FlushesWanted();
+// The file's data on the medium before answering.
+int FlushFileData(int fd);
+// Everything written on the file system that holds the folder hostDir, data and names, on the medium.
+int FlushFileSystemOf(const std::string& hostDir);
+
 // ---- volume usage for the size= emulation -------------------------------------------------------------
 uint64_t TreeUsage(const std::string& hostRoot);
 inline uint64_t RoundUp512(uint64_t n) { return (n + 511) / 512 * 512; }

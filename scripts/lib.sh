@@ -1,6 +1,6 @@
 # Shared by the scripts: package list, install step and the builds.
 VELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-VELTA_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev tmux attr)
+VELTA_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev tmux attr strace)
 # The fuzzing engine comes with clang's runtime libraries.
 VELTA_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

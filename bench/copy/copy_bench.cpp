@@ -3,7 +3,8 @@
 //
 //   copy_bench DRIVE_ROOT START_DIR "COMMAND" [/T]
 //
-// DRIVE_ROOT becomes drive C; START_DIR (inside it) is loaded, with its subfolders for /T.
+// DRIVE_ROOT becomes drive C (or, when it holds '=', it is the whole drive table, "C=/a;D=/b");
+// START_DIR (on drive C) is loaded, with its subfolders for /T.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: copy_bench DRIVE_ROOT START_DIR COMMAND [/T]\n");
         return 2;
     }
-    setenv("VELTA_DRIVES", (std::string("C=") + argv[1]).c_str(), 1);
+    const std::string drives = argv[1];
+    setenv("VELTA_DRIVES", (drives.find('=') == std::string::npos ? "C=" + drives : drives).c_str(), 1);
     std::error_code ec;
     std::filesystem::current_path(argv[2], ec);
     if (ec) return 2;

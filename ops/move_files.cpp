@@ -34,10 +34,10 @@ int64_t SizeOf(const std::string& path) {
 
 char DriveOf(const std::string& path) { return path.size() >= 2 && path[1] == ':' ? static_cast<char>(path[0] & ~0x20) : 0; }
 
-// A read-only source whose bit was taken off to move it gets it back unless it was moved.
+// A read-only file whose bit was taken off to move (or replace) it gets it back unless it was moved.
 struct ReadOnlyBack {
     const std::string& source;
-    uint8_t attributes;
+    uint32_t attributes;
     bool armed = false;
     ~ReadOnlyBack() {
         if (!armed) return;
@@ -64,6 +64,7 @@ void MoveAction(int option, std::string_view argument) {
     std::string w(argument);
     if (!argumentGiven && (Prompt(w, "Move marked files to?", 75, false) != 1 || w.empty())) return;
     StripQuotes(w);
+    if (w.empty()) return;  // "" names no place
     UpperDriveLetter(w);
     if (w.size() == 2 && w[1] == ':' && !DriveTarget(w, w[0] - 64)) return;
     if (w.back() != '\\') w.push_back('\\');
@@ -118,13 +119,22 @@ void MoveAction(int option, std::string_view argument) {
             if (c == -1) return;
         }
         ReadOnlyBack readOnlyBack{source, attributes, sourceReadOnly};
+        const int targetAttributes = replace || existed ? GetAttrib(t) : -1;
+        ReadOnlyBack targetBack{t, static_cast<uint32_t>(targetAttributes),
+                                targetAttributes != -1 && (targetAttributes & host::FILE_READONLY)};
         if ((!replace && existed) || replace) {
             const int c = replace ? ReadOnlyChoice(0, t, targetQuestion, menu_lists::kTargetReadOnly,
                                                    " - Target file exists and is ReadOnly!!")
-                                  : ReadOnlyChoice(1, t, targetQuestion, menu_lists::kMoveTargetExists,
-                                                   " - File has a target with same name!!");
-            if (c == 1) continue;
-            if (c == -1) return;
+                                  : ReadOnlyChoice(0, t, targetQuestion, menu_lists::kMoveTargetExists,
+                                                   " - File has a target with same name!!", true);
+            if (c == 1) {
+                targetBack.armed = false;
+                continue;
+            }
+            if (c == -1) {
+                targetBack.armed = false;
+                return;
+            }
         }
 
         // Normal replaces only a target the user was asked about and forced; one it did not see (its
@@ -180,6 +190,7 @@ void MoveAction(int option, std::string_view argument) {
             }
         }
         readOnlyBack.armed = false;
+        targetBack.armed = false;
         CompleteCopiedFile(e, t, name, true);
         fileList.paths[e] = targetBlock;
         if (name.kind == kShortToLong || name.kind == kLongToShort)

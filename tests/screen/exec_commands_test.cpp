@@ -154,17 +154,19 @@ TEST(ChildPrompt, TheMarkGoesInFrontOfTheUsersPromptAndTheEntryStaysShort) {
 // refused and runs nothing. Each length comes from a long file name put in (a binding holds only a
 // short text).
 TEST_F(ExecCommands, ACommandOf779CharactersRunsAndOf780IsRefused) {
-    // "echo" + blanks + 4 names of 192 characters + ">>R.OUT" = 4 + blanks + 768 + 7.
-    const std::string name = std::string(188, 'x') + ".TXT";
+    // "echo" + blanks + 4 names of 191 characters + ">>R.OUT" = 4 + blanks + 764 + 7.
+    const std::string name = std::string(187, 'x') + ".TXT";
     MakeFile(name, 1);
-    for (int blanks : {0, 1}) {
+    for (int blanks : {4, 5}) {
         SCOPED_TRACE(blanks);
         std::filesystem::remove(root / "data" / "R.OUT");
         const std::string text = "COMMAND echo" + std::string(blanks, ' ') + "/F/F/F/F>>R.OUT/O";
         beforeStart = [text] { Bind(11, text.c_str()); };
-        // Sorted: "..", A.TXT, B.TXT, C.TXT, then the long name.
-        Go({kDown, kDown, kDown, kDown, Press(kShiftF2), kEsc});
-        if (blanks == 0) {
+        // Sorted: "..", A.TXT, B.TXT, C.TXT, then the long name. A run ends with a key for its wait.
+        std::vector<Press> keys = {kDown, kDown, kDown, kDown, Press(kShiftF2)};
+        if (blanks == 4) keys.push_back(kEsc);
+        Go(keys);
+        if (blanks == 4) {
             EXPECT_EQ(DataFile("R.OUT"), name + name + name + name + "\n");
         } else {
             EXPECT_FALSE(Exists("R.OUT"));
@@ -187,7 +189,9 @@ TEST_F(ExecCommands, AStarCommandOf779CharactersRunsAndOf780IsRefused) {
         const std::string text = "COMMAND *echo" + std::string(blanks, ' ') + ">>R.OUT";
         beforeStart = [text] { Bind(11, text.c_str()); };
         // Sorted: "..", A.TXT, B.TXT, C.TXT, x..., y..., z...
-        Go({kDown, kDown, kDown, kDown, kSpace, kDown, kSpace, kDown, kSpace, Press(kShiftF2), kEnter, kEsc});
+        std::vector<Press> keys = {kDown, kDown, kDown, kDown, kSpace, kDown, kSpace, kDown, kSpace, Press(kShiftF2), kEnter};
+        if (blanks == 0) keys.push_back(kEsc);
+        Go(keys);
         if (blanks == 0) {
             EXPECT_EQ(DataFile("R.OUT"), dir + x + " " + dir + y + " " + dir + z + "\n");
         } else {

@@ -69,8 +69,9 @@ TEST_F(OpsGuards, AFailedMoveLeavesTheTargetsAttributesAsTheyWere) {
     ASSERT_EQ(setxattr((root / "dest/a.txt").c_str(), "user.DOSATTRIB", record.data(), record.size(), 0), 0);
     extraDrives = "D=" + (root / "dest").string();
     BindF12("MOVE NORMAL D:\\", [] { host::HostInjectFault(host::HostService::Copy, 1, 5); });
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_TRUE(ScreenHas("File has a target with same name!!"));
     Run({kAltF1, kF12, kEnter, Typed('f'), Typed('c'), Typed('c')});
-    EXPECT_TRUE(ScreenHas("File has a target with same name!!")) << "asked";
     EXPECT_EQ(Slurp(root / "dest/a.txt"), "old");
     EXPECT_EQ(Slurp(root / "data/a.txt"), "new");
     EXPECT_EQ(Record(root / "dest/a.txt"), record);
@@ -86,7 +87,7 @@ TEST_F(OpsGuards, AReadOnlyBitThatCannotBeLiftedIsToldAndTheFileLeftOut) {
         host::HostInjectFault(host::HostService::SetPathInfo, 1, 5);
         host::HostInjectFault(host::HostService::SetFileMode, 1, 5);
     });
-    Run({kAltF1, kF12, kEnter, Typed('f'), Typed('c'), Typed('c')});
+    Run({kAltF1, kF12, kEnter, Typed('f')});
     EXPECT_TRUE(ScreenHas("The Readonly attribute could not be removed"));
     EXPECT_EQ(Slurp(root / "dest/a.txt"), "old");
     EXPECT_EQ(Slurp(root / "data/a.txt"), "new");

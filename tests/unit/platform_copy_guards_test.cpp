@@ -13,6 +13,7 @@
 
 #include "platform/dos_internal.h"
 #include "platform/dos_tree.h"
+#include "tests/mount_guard.h"
 #include "tests/unit/platform_fixture.h"
 
 using namespace host;
@@ -137,12 +138,11 @@ TEST_F(CopyGuards, ASourceChangedWhileReadIsRefused) {
 // way too stops at the size the source had, however long it keeps growing.
 TEST_F(CopyGuards, TheReadWriteCopyStopsAtTheSizeTheSourceHad) {
     Map("C=c;D=d");
-    if (std::system(("mount -t tmpfs -o size=64m velta-test '" + P("d").string() + "' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here";
+    MountGuard tmpfs = MountGuard::Tmpfs(P("d"), "64m");
+    if (!tmpfs.ok()) GTEST_SKIP() << "cannot mount a tmpfs here";
     Write("c/src.bin", std::string(3 << 20, 's'));
     meddling = Meddling{P("c/src.bin").string(), Change::Grow, 20};
     const int rc = CopyMeddled("C:\\src.bin", "D:\\copy.bin", 0);
-    std::system(("umount '" + P("d").string() + "'").c_str());
     EXPECT_EQ(rc, ERROR_SHARING_VIOLATION);
     EXPECT_EQ(meddling.total, uint64_t{3} << 20);
     EXPECT_LE(meddling.mostCopied, meddling.total);

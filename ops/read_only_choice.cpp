@@ -10,13 +10,14 @@
 int ReadOnlyChoice(int attributes, std::string_view name, int position, ItemList items,
                    std::string_view message, bool askAlways) {
     int a = attributes == 0 ? GetAttrib(name) : attributes;
-    if (a == -1 || (!askAlways && !(a & host::FILE_READONLY))) return 0;
+    // Asked anyway, a file whose attributes cannot be read is still asked about.
+    if (!askAlways && (a == -1 || !(a & host::FILE_READONLY))) return 0;
     Beep(1);
     ShowMessage(std::string(name) + std::string(message));
     const int choice = PullDown(position, items, 0);
     if (choice == 0) return 1;
     if (choice != 1) return -1;
-    if (!(a & host::FILE_READONLY)) return 0;  // nothing to lift: every other bit stays
+    if (a == -1 || !(a & host::FILE_READONLY)) return 0;  // nothing to lift: every other bit stays
     const int rc = PutAttrib(name, static_cast<uint32_t>(a) & ~uint32_t{host::FILE_READONLY});
     fsState.lastRc = 0;
     if (rc != 0) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-// The expanded command line holds at most kCommandBufferSize - 1 characters.
+// The expanded command line holds at most kExecBufferSize - 1 characters and its terminator.
 constexpr size_t kExecBufferSize = 780;
 
 struct ExecState {
@@ -24,6 +24,10 @@ struct ExecHooks {
     int (*select)(std::string_view kind) = nullptr;
 };
 extern ExecHooks execHooks;
+
+// Puts a command line into the buffer, always followed by its terminator inside it: a longer text
+// (which the callers refuse before) is cut, never run past the end. Answers false when it was cut.
+bool SetCommandBuffer(std::string_view text);
 
 // Tests: flags, buffer and hooks back to their start values.
 void ResetExecState();

@@ -1,6 +1,5 @@
 #include "exec/expand_command.h"
 
-#include <cstring>
 
 #include "exec/exec_state.h"
 #include "exec/marked_runs.h"
@@ -67,7 +66,7 @@ ExpandResult ExpandText(std::string_view text, NameParts parts, const NextParts&
 }
 
 ExpandResult ExpandCommand(std::string_view text, int* position, int multiple) {
-    std::memset(execState.commandBuffer, 0, sizeof execState.commandBuffer);
+    SetCommandBuffer({});
     NextParts next;
     if (multiple) {
         next = [position](NameParts& parts) {
@@ -79,6 +78,6 @@ ExpandResult ExpandCommand(std::string_view text, int* position, int multiple) {
     std::string out;
     const ExpandResult result =
         ExpandText(text, EntryNameParts(static_cast<int>(fileList.order[*position])), next, out);
-    if (result == ExpandResult::Done) std::memcpy(execState.commandBuffer, out.data(), out.size());
+    if (result == ExpandResult::Done) SetCommandBuffer(out);
     return result;
 }

@@ -1,6 +1,5 @@
 #include "exec/marked_runs.h"
 
-#include <cstring>
 #include <string>
 
 #include "console/messages.h"
@@ -138,8 +137,7 @@ void RunForAllMarked(std::string_view text) {
             return;
         }
     }
-    std::memset(execState.commandBuffer, 0, sizeof execState.commandBuffer);
-    std::memcpy(execState.commandBuffer, command.data(), command.size());
+    SetCommandBuffer(command);
     HandConsoleToUser();
     if (!execState.quietRun) host::UserScreenWrite("\nExecuting command against all marked files...\n\n");
     RunChild(execState.commandBuffer);

@@ -161,7 +161,8 @@ int SecureErase(std::string_view path) {
         return 1;
     }
     if (OverwritePasses(file) != 0) return 1;
-    return EraseFile(path);
+    // The overwritten file itself goes, in the folder already open, whatever the path names now.
+    return RemoveReported(path, [&entry] { return entry.Remove(); });
 }
 
 int DeleteContents(std::string_view dir, bool secure) { return DeleteTreeReported(dir, secure, true) == 0 ? 1 : 0; }

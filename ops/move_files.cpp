@@ -35,10 +35,10 @@ int64_t SizeOf(const std::string& path) {
 
 char DriveOf(const std::string& path) { return path.size() >= 2 && path[1] == ':' ? static_cast<char>(path[0] & ~0x20) : 0; }
 
-// A read-only source whose bit was taken off to move it gets it back unless it was moved.
+// A read-only file whose bit was taken off to move (or replace) it gets it back unless it was moved.
 struct ReadOnlyBack {
     const std::string& source;
-    uint8_t attributes;
+    uint32_t attributes;
     bool armed = false;
     ~ReadOnlyBack() {
         if (!armed) return;
@@ -65,6 +65,7 @@ void MoveAction(int option, std::string_view argument) {
     std::string w(argument);
     if (!argumentGiven && (Prompt(w, "Move marked files to?", 75, false) != 1 || w.empty())) return;
     StripQuotes(w);
+    if (w.empty()) return;  // "" names no place
     UpperDriveLetter(w);
     // A typed device word means the device, never a folder or file of that name here.
     if (IsDeviceWord(std::string_view(w).substr(0, w.size() - (w.back() == ':' ? 1 : 0)))) {
@@ -147,13 +148,20 @@ void MoveAction(int option, std::string_view argument) {
             }
         }
         ReadOnlyBack readOnlyBack{source, attributes, sourceReadOnly};
+        const int targetAttributes = !caseTwin && (replace || existed) ? GetAttrib(t) : -1;
+        ReadOnlyBack targetBack{t, static_cast<uint32_t>(targetAttributes),
+                                targetAttributes != -1 && (targetAttributes & host::FILE_READONLY)};
         if (!caseTwin && ((!replace && existed) || replace)) {
             const int c = replace ? ReadOnlyChoice(0, t, targetQuestion, menu_lists::kTargetReadOnly,
                                                    " - Target file exists and is ReadOnly!!")
-                                  : ReadOnlyChoice(1, t, targetQuestion, menu_lists::kMoveTargetExists,
-                                                   " - File has a target with same name!!");
-            if (c == 1) continue;
+                                  : ReadOnlyChoice(0, t, targetQuestion, menu_lists::kMoveTargetExists,
+                                                   " - File has a target with same name!!", true);
+            if (c == 1) {
+                targetBack.armed = false;
+                continue;
+            }
             if (c == -1) {
+                targetBack.armed = false;
                 stopped = true;
                 break;
             }
@@ -211,6 +219,7 @@ void MoveAction(int option, std::string_view argument) {
             writes.Wrote(t);
             // It goes once the copy is on the disk; a source kept gets its read-only bit back.
             readOnlyBack.armed = false;
+            targetBack.armed = false;
             deletes.Add(
                 source, static_cast<uint64_t>(sourceSize), [&moved, e, t, name] { moved(e, t, name); },
                 [source, attributes, sourceReadOnly] {
@@ -219,6 +228,7 @@ void MoveAction(int option, std::string_view argument) {
             continue;
         }
         readOnlyBack.armed = false;
+        targetBack.armed = false;
         if (existed) writes.ForgetReplaced(t, e);
         writes.Wrote(t);
         moved(e, t, name);

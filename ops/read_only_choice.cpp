@@ -8,16 +8,25 @@
 #include "menus/pull_down.h"
 
 int ReadOnlyChoice(int attributes, std::string_view name, int position, ItemList items,
-                   std::string_view message) {
+                   std::string_view message, bool askAlways) {
     int a = attributes == 0 ? GetAttrib(name) : attributes;
-    if (a == -1 || !(a & host::FILE_READONLY)) return 0;
+    // Asked anyway, a file whose attributes cannot be read is still asked about.
+    if (!askAlways && (a == -1 || !(a & host::FILE_READONLY))) return 0;
     Beep(1);
     ShowMessage(std::string(name) + std::string(message));
     const int choice = PullDown(position, items, 0);
     if (choice == 0) return 1;
     if (choice != 1) return -1;
+    if (a == -1 || !(a & host::FILE_READONLY)) return 0;  // nothing to lift: every other bit stays
     // Only the entry itself: forcing past a link must not unprotect the file it points to.
-    PutEntryAttrib(name, static_cast<uint32_t>(a) ^ host::FILE_READONLY);
+    const int rc = PutEntryAttrib(name, static_cast<uint32_t>(a) & ~uint32_t{host::FILE_READONLY});
     fsState.lastRc = 0;
+    if (rc != 0) {
+        // Going on would only fail on the still read-only file: this one is left as it is.
+        ShowMessage(std::string(name));
+        AskContinue("The Readonly attribute could not be removed");
+        fsState.lastRc = 0;
+        return 1;
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 // or is not read-only, answers 0 at once. Otherwise beeps, shows name followed by message and asks
 // with the pull-down items at the linear screen position: 1 Bypass (skip this file), -1 Quit or Esc
 // (stop the operation), 0 Force: the read-only bit of name has been flipped off and the caller goes
-// on.
+// on; when the bit cannot be taken off, that is told and the answer is 1. askAlways: asks also
+// when name is not read-only (its attributes then stay as they are whatever the answer).
 int ReadOnlyChoice(int attributes, std::string_view name, int position, ItemList items,
-                   std::string_view message);
+                   std::string_view message, bool askAlways = false);

@@ -129,6 +129,10 @@ uint64_t HostStatusReadsAhead();
 // directory and before any of their statuses is read, so that a test can make files vanish in
 // between. null: none.
 void HostSetDirectoryReadHook(void (*hook)(std::string_view hostDir));
+// Tests: called with the host path a copy or a move is about to give its file (placed false) and
+// once the file has it (placed true), so that a test can make a name appear or a file change in
+// between. null: none.
+void HostSetPlaceHook(void (*hook)(std::string_view hostTarget, bool placed));
 
 // ---- path and file information --------------------------------------------------------------
 int DosQueryPathInfo(std::string_view path, FileStatus3& info);

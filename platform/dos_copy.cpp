@@ -126,8 +126,9 @@ int CopyData(int in, int out, uint64_t expect, uint64_t& copied, void (*progress
     if (kernelCopy) return NO_ERROR;
     constexpr size_t kBuf = 1 << 20;
     std::unique_ptr<char[]> buf(new char[kBuf]);
-    while (true) {
-        ssize_t n = pread(in, buf.get(), kBuf, static_cast<off_t>(copied));
+    while (copied < expect || expect == 0) {
+        const size_t want = expect == 0 ? kBuf : static_cast<size_t>(std::min<uint64_t>(kBuf, expect - copied));
+        ssize_t n = pread(in, buf.get(), want, static_cast<off_t>(copied));
         if (n == 0) return NO_ERROR;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -145,27 +146,33 @@ int CopyData(int in, int out, uint64_t expect, uint64_t& copied, void (*progress
         copied += static_cast<uint64_t>(n);
         if (progress) progress(copied, expect);
     }
+    return NO_ERROR;
 }
 
 // The user extended attributes (the stored DOS attributes among them) and the last-write time
 // (from sourceNow, the source's status after its data were copied). noEas is set when the source
 // had no extended attributes at all.
 int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow, bool& noEas) {
+    if (int rc = FaultCheck(HostService::GetEA)) return rc;
     ssize_t n = flistxattr(in, nullptr, 0);
     noEas = n == 0;
     if (n > 0) {
         std::string names(static_cast<size_t>(n) + 256, '\0');
         n = flistxattr(in, names.data(), names.size());
+        // A list that grew past the room left meanwhile is as much a failure as any other.
+        if (n < 0) return RcFromErrno(errno);
         std::string value;
         for (ssize_t i = 0; i < n;) {
             std::string name(names.data() + i);
             i += static_cast<ssize_t>(name.size()) + 1;
             if (name.compare(0, 5, "user.") != 0) continue;
             ssize_t v = fgetxattr(in, name.c_str(), nullptr, 0);
-            if (v < 0) continue;
-            value.resize(static_cast<size_t>(v));
-            v = fgetxattr(in, name.c_str(), value.data(), value.size());
-            if (v < 0) continue;
+            if (v >= 0) {
+                value.resize(static_cast<size_t>(v));
+                v = fgetxattr(in, name.c_str(), value.data(), value.size());
+            }
+            if (v < 0 && errno == ENODATA) continue;  // removed since it was listed
+            if (v < 0) return RcFromErrno(errno);
             if (fsetxattr(out, name.c_str(), value.data(), static_cast<size_t>(v), 0) != 0 && failEas)
                 return errno == ENOTSUP ? ERROR_EAS_NOT_SUPPORTED : RcFromErrno(errno);
         }
@@ -173,7 +180,7 @@ int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow, bool
     struct timespec ts[2];
     ts[0].tv_nsec = UTIME_OMIT;
     ts[1] = sourceNow.st_mtim;
-    futimens(out, ts);
+    if (futimens(out, ts) != 0) return RcFromErrno(errno);
     return NO_ERROR;
 }
 
@@ -258,6 +265,13 @@ struct Staging {
         if (errno != ENOENT) return RcFromErrno(errno);
         return rename(tmp.c_str(), target.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
     }
+    // What closing the file would report (write errors the file system kept back), asked before it
+    // is named: a duplicate is closed and the file stays open for the link that names it.
+    int Flush() {
+        const int dupFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (dupFd < 0) return RcFromErrno(errno);
+        return close(dupFd) == 0 ? NO_ERROR : RcFromErrno(errno);
+    }
     // Closes the file; a temporary name that was not published is removed.
     int Close(bool keepName) {
         int rc = NO_ERROR;
@@ -270,10 +284,17 @@ struct Staging {
 };
 
 // The source must not change while it is copied: what was copied must be what it held at the start
-// and still holds at the end (else the copy is refused as "in use").
-int CheckSourceSteady(int in, uint64_t sizeAtStart, uint64_t copied, struct stat& now) {
+// and still holds at the end (else the copy is refused as "in use"). A rewrite that keeps the size
+// still moves the modification or the change time.
+int CheckSourceSteady(int in, const struct stat& atStart, uint64_t copied, struct stat& now) {
     if (fstat(in, &now) != 0) return RcFromErrno(errno);
-    if (copied != sizeAtStart || static_cast<uint64_t>(now.st_size) != sizeAtStart) return ERROR_SHARING_VIOLATION;
+    const uint64_t size = static_cast<uint64_t>(atStart.st_size);
+    const auto same = [](const struct timespec& a, const struct timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (copied != size || static_cast<uint64_t>(now.st_size) != size || !same(now.st_mtim, atStart.st_mtim) ||
+        !same(now.st_ctim, atStart.st_ctim))
+        return ERROR_SHARING_VIOLATION;
     return NO_ERROR;
 }
 
@@ -306,12 +327,15 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     int rc = kNoExtents;
     if (IsSparse(ss)) rc = CopyExtents(in, st.fd, size, copied, progress);
     if (rc == kNoExtents) rc = CopyData(in, st.fd, size, copied, progress);
-    if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
+    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
     // The old file goes with the rename: the new data must be on the medium first, or a power cut
     // could leave the name holding an empty or partial file. A new name gives nothing up.
     if (rc == 0 && replace) rc = FlushFileData(st.fd);
+    if (rc == 0) rc = st.Flush();
+    if (rc == 0) CallPlaceHook(target, false);
     if (rc == 0) rc = st.Publish(target, replace);
+    if (rc == 0) CallPlaceHook(target, true);
     const int closeRc = st.Close(rc == 0);
     if (rc == 0 && closeRc == 0 && details && modeSet && noEas) {
         details->attributesKnown = true;
@@ -326,7 +350,11 @@ int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return RcFromErrno(errno);
     struct stat sb;
-    fstat(in, &sb);
+    if (fstat(in, &sb) != 0) {
+        const int err = errno;
+        close(in);
+        return RcFromErrno(err);
+    }
     const size_t slash = to.rfind('/');
     const std::string dir = slash == 0 ? "/" : to.substr(0, slash);
     int rc = CopyStaged(in, sb, dir, to, sb.st_mode & 0777, false, failEas, false);
@@ -366,9 +394,19 @@ bool TakeMissingTarget(std::string_view typed, Resolved& out) {
 
 void ForgetMissingTarget() { LastMissingTarget() = MissingTarget{}; }
 
+namespace {
+void (*placeHook)(std::string_view hostTarget, bool placed) = nullptr;
+}  // namespace
+
+void CallPlaceHook(const std::string& hostTarget, bool placed) {
+    if (placeHook) placeHook(hostTarget, placed);
+}
+
 }  // namespace detail
 
 using namespace detail;
+
+void HostSetPlaceHook(void (*hook)(std::string_view hostTarget, bool placed)) { placeHook = hook; }
 
 int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissing) {
     same = false;
@@ -509,7 +547,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
         uint64_t copied = 0;
         struct stat now;
         int rc = CopyData(in, out, static_cast<uint64_t>(ss.st_size), copied, details ? details->progress : nullptr);
-        if (rc == 0) rc = CheckSourceSteady(in, static_cast<uint64_t>(ss.st_size), copied, now);
+        if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
         // A failed append gives the target its old length back.
         if (rc != 0 && ftruncate(out, static_cast<off_t>(oldSize)) != 0) rc = RcFromErrno(errno);
         if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
@@ -539,7 +577,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     struct stat now;
     bool noEas = true;
     int rc = CopyData(in, out, srcSize, copied, details ? details->progress : nullptr);
-    if (rc == 0) rc = CheckSourceSteady(in, srcSize, copied, now);
+    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
     if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now, noEas);
     if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);

@@ -59,6 +59,7 @@ int Move(std::string_view from, std::string_view to, bool caseTwin) {
     if (int rc = CheckNewName(dst, name)) return rc;
     std::string target = JoinHost(dst.parentHost, name);
     if (target.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+    CallPlaceHook(target, false);
     int err = RenameNoReplace(src.host, target);
     if (err == 0) return NO_ERROR;
     if (err == EXDEV) {

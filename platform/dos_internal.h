@@ -72,6 +72,8 @@ bool HeldListingLacks(const std::string& dir, std::string_view name);
 void ResetNameCache();
 // Forgets the missing target DosSameFile keeps for the copy that follows it.
 void ForgetMissingTarget();
+// The test hook of HostSetPlaceHook (does nothing when none is set).
+void CallPlaceHook(const std::string& hostTarget, bool placed);
 // The key of the case-insensitive name comparison: NamesEqualNoCase(a, b) exactly when
 // FoldedName(a) == FoldedName(b).
 std::u32string FoldedName(std::string_view name);

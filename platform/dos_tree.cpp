@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -218,9 +219,25 @@ int TreeEntry::OpenForOverwrite(HostFile& file) {
     int fd = openat(dirFd_, name_.c_str(), flags);
     if (fd < 0 && errno == EACCES && !(mode_ & S_IWUSR)) {
         // The read-only attribute: give the owner write back, as clearing the attribute does. The
-        // name was not a link when looked at; the open below refuses one if it became a link.
-        if (fchmodat(dirFd_, name_.c_str(), (mode_ & 07777) | S_IWUSR, 0) == 0)
-            fd = openat(dirFd_, name_.c_str(), flags);
+        // change goes through a handle opened without following, so a link put here since the
+        // entry was looked at is refused rather than followed, and the file opened for writing is
+        // the one whose mode changed.
+        const int ro = openat(dirFd_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (ro < 0) {
+            fd = -1;
+        } else {
+            struct stat sb;
+            if (fstat(ro, &sb) == 0 && S_ISREG(sb.st_mode) && fchmod(ro, (sb.st_mode & 07777) | S_IWUSR) == 0) {
+                char proc[64];
+                std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", ro);
+                fd = open(proc, flags & ~O_NOFOLLOW);
+            } else {
+                errno = EACCES;
+            }
+            const int err = errno;
+            close(ro);
+            errno = err;
+        }
     }
     if (fd < 0) {
         const int err = errno;

@@ -273,6 +273,7 @@ void HostResetForTests() {
     detail::ResetNameCache();
     detail::ForgetMissingTarget();
     HostSetDirectoryReadHook(nullptr);
+    HostSetPlaceHook(nullptr);
     detail::State() = detail::HostState{};
     HostClearFaults();
     HostCountCalls(false);

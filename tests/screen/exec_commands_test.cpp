@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exec/child_environment.h"
+#include "exec/marked_runs.h"
 #include "filelist/marks_safe.h"
 #include "platform/child.h"
 #include "mainloop_fixture.h"
@@ -148,3 +149,54 @@ TEST(ChildPrompt, TheMarkGoesInFrontOfTheUsersPromptAndTheEntryStaysShort) {
 }
 
 }  // namespace
+
+// The expanded command line holds 779 characters: one of exactly 779 runs as it is, one of 780 is
+// refused and runs nothing. Each length comes from a long file name put in (a binding holds only a
+// short text).
+TEST_F(ExecCommands, ACommandOf779CharactersRunsAndOf780IsRefused) {
+    // "echo" + blanks + 4 names of 191 characters + ">>R.OUT" = 4 + blanks + 764 + 7.
+    const std::string name = std::string(187, 'x') + ".TXT";
+    MakeFile(name, 1);
+    for (int blanks : {4, 5}) {
+        SCOPED_TRACE(blanks);
+        std::filesystem::remove(root / "data" / "R.OUT");
+        const std::string text = "COMMAND echo" + std::string(blanks, ' ') + "/F/F/F/F>>R.OUT/O";
+        beforeStart = [text] { Bind(11, text.c_str()); };
+        // Sorted: "..", A.TXT, B.TXT, C.TXT, then the long name. A run ends with a key for its wait.
+        std::vector<Press> keys = {kDown, kDown, kDown, kDown, Press(kShiftF2)};
+        if (blanks == 4) keys.push_back(kEsc);
+        Go(keys);
+        if (blanks == 4) {
+            EXPECT_EQ(DataFile("R.OUT"), name + name + name + name + "\n");
+        } else {
+            EXPECT_FALSE(Exists("R.OUT"));
+            EXPECT_TRUE(ScreenHas(std::string(kCommandTooLong)));
+        }
+    }
+}
+
+// The same boundary for a "*" run, whose marked files' full names follow the text.
+TEST_F(ExecCommands, AStarCommandOf779CharactersRunsAndOf780IsRefused) {
+    const std::string dir = (root / "data").string() + "/";
+    // "echo" + blanks + ">>R.OUT" + 3 x (" " + dir + name).
+    const size_t room = 779 - 11 - 3 * (1 + dir.size());
+    const std::string x(room / 3, 'x'), y(room / 3, 'y'), z(room - 2 * (room / 3), 'z');
+    ASSERT_LE(z.size(), 255u);
+    for (const std::string& n : {x, y, z}) MakeFile(n, 1);
+    for (int blanks : {0, 1}) {
+        SCOPED_TRACE(blanks);
+        std::filesystem::remove(root / "data" / "R.OUT");
+        const std::string text = "COMMAND *echo" + std::string(blanks, ' ') + ">>R.OUT";
+        beforeStart = [text] { Bind(11, text.c_str()); };
+        // Sorted: "..", A.TXT, B.TXT, C.TXT, x..., y..., z...
+        std::vector<Press> keys = {kDown, kDown, kDown, kDown, kSpace, kDown, kSpace, kDown, kSpace, Press(kShiftF2), kEnter};
+        if (blanks == 0) keys.push_back(kEsc);
+        Go(keys);
+        if (blanks == 0) {
+            EXPECT_EQ(DataFile("R.OUT"), dir + x + " " + dir + y + " " + dir + z + "\n");
+        } else {
+            EXPECT_FALSE(Exists("R.OUT"));
+            EXPECT_TRUE(ScreenHas(std::string(kCommandTooLong)));
+        }
+    }
+}

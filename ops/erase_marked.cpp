@@ -30,6 +30,7 @@ int EraseMarked(bool secure, int readOnlyPosition, ProgressRun& run) {
     for (int32_t p = 0; p < f.visibleCount(); ++p) {
         const int e = static_cast<int>(f.order[p]);
         if (IsMarkedFile(e)) {
+            if (run.StopAsked()) break;
             run.BeforeFile();
             EntryFullPath(path, e);
             const uint8_t attrs = AttrByte(e);
@@ -46,6 +47,7 @@ int EraseMarked(bool secure, int readOnlyPosition, ProgressRun& run) {
             ++run.processed;
             MarkErased(e, true);
         } else if (IsMarked(e)) {
+            if (run.StopAsked()) break;
             run.BeforeFile();
             EntryFullPath(path, e);
             Prompt(answer, "Do you want to erase " + path + "? Press 'C' to continue.", kPromptLetter, true);

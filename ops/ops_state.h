@@ -12,6 +12,8 @@ struct OpsState {
     // Progress-box pacing: when the bar was last drawn (steady clock, milliseconds) and how often.
     int64_t lastDrawMs = INT64_MIN;
     uint64_t progressDrawings = 0;
+    // The user stopped the current run with Esc (its completion message says so).
+    bool runStopped = false;
 };
 extern OpsState opsState;
 

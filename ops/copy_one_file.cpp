@@ -32,10 +32,11 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
     // Stopped by the user: the copy left nothing behind, and the run ends here.
     if (rc == host::ERROR_OPERATION_ABORTED) return -1;
     fsState.lastRc = rc;
-    if (target.size() >= 2 && target[1] == ':') fsState.critDrive = (target[0] & ~0x20) - 'A';
+    SetCritDriveOf(target);
     if (rc == host::ERROR_DISK_FULL) {
         // The copy service left no partial target behind and the old one untouched: nothing to delete.
         fsState.lastRc = 0;
+        fsState.critPath.clear();
         return AskEscape("Diskette is Full, change diskettes") ? -1 : 1;
     }
     return CritError();

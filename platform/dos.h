@@ -188,6 +188,8 @@ public:
     int Sync();
     // Forces the file's data (not its times) to the medium before answering.
     int SyncData();
+    // Cuts a regular file to length bytes (its position stays). Answers 0 or a return code.
+    int Truncate(uint64_t length);
     int Close();
 
     // Internal to the host layer.

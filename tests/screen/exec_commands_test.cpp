@@ -148,3 +148,19 @@ TEST(ChildPrompt, TheMarkGoesInFrontOfTheUsersPromptAndTheEntryStaysShort) {
 }
 
 }  // namespace
+
+// A "+" macro selects on the program's own screen (its keys, its help), and only then hands the
+// terminal to the children.
+TEST_F(ExecCommands, AltMacroSelectsOnTheProgramsScreenFirst) {
+    beforeStart = [] { std::snprintf(Settings().macros['T' - 'A'], 64, "+/Oecho x>>LOG.TXT"); };
+    const Press altT(0x1400);
+    Go({altT, kDown});
+    EXPECT_FALSE(host::ConsoleWithUser()) << "the selection waits on the program's screen";
+    EXPECT_NE(Row(1).find("Spacebar marks"), std::string::npos) << Row(1);
+    EXPECT_EQ(host::HeadlessUserScreenText(), "");
+
+    Go({altT, kDown, kSpace, kEnter, kDown});
+    EXPECT_EQ(DataFile("LOG.TXT"), "x\n");
+    EXPECT_NE(host::HeadlessUserScreenText().find("Press any key to continue..."), std::string::npos);
+    EXPECT_FALSE(host::ConsoleWithUser());
+}

@@ -164,3 +164,17 @@ TEST_F(ExecCommands, AltMacroSelectsOnTheProgramsScreenFirst) {
     EXPECT_NE(host::HeadlessUserScreenText().find("Press any key to continue..."), std::string::npos);
     EXPECT_FALSE(host::ConsoleWithUser());
 }
+
+// A helper command with no helper folder anywhere: the user's screen says so plainly.
+TEST_F(ExecCommands, MissingHelpersAreNamed) {
+    std::vector<Press> keys = {kF7};
+    for (const Press& k : TypedText("XVU A.TXT /O")) keys.push_back(k);
+    keys.push_back(kEnter);
+    keys.push_back(kDown);
+    Go(keys);
+    const std::string user = host::HeadlessUserScreenText();
+    if (!HelperFolder().empty()) GTEST_SKIP() << "helpers are installed here: " << HelperFolder();
+    EXPECT_NE(user.find("The helper programs (XVU, X, START, VIEW) were not found beside the program"),
+              std::string::npos)
+        << user;
+}

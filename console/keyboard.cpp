@@ -68,6 +68,19 @@ int ShiftCheck() {
     return keyboardState.shiftState;
 }
 
+bool EscTypedMeanwhile() {
+    bool esc = false;
+    for (;;) {
+        host::KbdKeyInfo k;
+        if (host::KbdCharInMeanwhile(k) != 0 || k.fbStatus == 0) return esc;
+        if (IsResize(k)) {
+            HandleResize();
+            continue;
+        }
+        if (CarriesKey(k) && k.code() == key::Esc) esc = true;
+    }
+}
+
 void SetKbd() {
     int rc = host::KbdSetBinaryMode();
     if (rc) FatalError("Error in SetKbd (KbdSetStatus) rc = %d\n", rc);

@@ -41,6 +41,9 @@ KeyCode GetKey();
 int Shifted(KeyCode& key);
 // Updates shiftState from the modifiers held now (without taking a key) and shows their labels.
 int ShiftCheck();
+// Takes every key typed while a long run worked, without waiting: true when Esc was among them.
+// The other keys are dropped, so that none is taken as the answer to a later question.
+bool EscTypedMeanwhile();
 void SetKbd();
 void SaveKbd();
 void RestoreKbd();

@@ -33,7 +33,8 @@ int RunAltMacro(KeyCode key) {
         Beep(1);
         return 1;
     }
-    HandConsoleToUser();
+    // Each piece hands the terminal over when its children run: a "+" or "*" piece selects first,
+    // on the program's own screen.
     for (const std::string_view piece : pieces) RunCommandText(piece, 0);
     WaitAndRetake();
     return 1;

@@ -25,11 +25,23 @@ std::string ChildPromptValue(const std::string& dosMark, const char* userPrompt)
     return value;
 }
 
-std::string HelperFolder() {
-    const std::string dir = host::ProgramDirectory();
-    if (dir.empty()) return {};
-    return dir + kHelperFolderName;
+std::string InstalledHelperFolder() {
+#ifdef VELTA_INSTALLED_HELPERS
+    return VELTA_INSTALLED_HELPERS;
+#else
+    return {};
+#endif
 }
+
+std::string HelperFolderOf(const std::string& programDir, const std::string& installedDir) {
+    // A copy of the program placed elsewhere (a hard-profiled one, say) has no folder beside it:
+    // the installed helpers serve it.
+    for (const std::string& dir : {programDir.empty() ? std::string() : programDir + kHelperFolderName, installedDir})
+        if (!dir.empty() && host::HostFolderExists(dir)) return dir;
+    return {};
+}
+
+std::string HelperFolder() { return HelperFolderOf(host::ProgramDirectory(), InstalledHelperFolder()); }
 
 void PrepareChildEnvironment() {
     std::string user;
@@ -37,7 +49,7 @@ void PrepareChildEnvironment() {
     host::SetEnvironment("PROMPT", ChildPromptValue(std::string(StringOption(StrOpt::DOSMARK)),
                                                     haveUser ? user.c_str() : nullptr));
     const std::string helpers = HelperFolder();
-    if (helpers.empty() || !host::HostFolderExists(helpers)) return;
+    if (helpers.empty()) return;
     std::string path;
     if (!host::GetEnvironment("PATH", path)) path = "/usr/local/bin:/usr/bin:/bin";
     if (path == helpers || path.compare(0, helpers.size() + 1, helpers + ":") == 0) return;

@@ -12,7 +12,13 @@ inline constexpr const char* kHelperFolderName = "velta-helpers";
 void PrepareChildEnvironment();
 // The PROMPT value for a DOSMARK text (code page 437) and the user's prompt (null: not set).
 std::string ChildPromptValue(const std::string& dosMark, const char* userPrompt);
-// The host folder of the helpers beside the running program ("" when it cannot be told).
+// The host folder of the helpers: the one beside the running program, else the one where the
+// program is installed; "" when neither is there.
 std::string HelperFolder();
+// The same choice: programDir is the program's directory ending in '/', installedDir the installed
+// helper folder (either empty when unknown).
+std::string HelperFolderOf(const std::string& programDir, const std::string& installedDir);
+// Where an installed program keeps its helpers (for telling the user where they were looked for).
+std::string InstalledHelperFolder();
 // The shell of the SHELL command: OS2_SHELL, else SHELL, else /bin/sh.
 std::string ShellProgram();

@@ -21,9 +21,13 @@ namespace {
 
 int EntryAt(int position) { return static_cast<int>(fileList.order[position]); }
 
-// The selection mode before a "+" or "*" run: true to go on.
+// The selection mode before a "+" or "*" run: true to go on. It works on the program's screen and
+// keyboard, also where an earlier piece of a macro left the terminal with the user.
 bool SelectMarks() {
-    if (execHooks.select) return execHooks.select(" ") == 0;
+    if (execHooks.select) {
+        if (host::ConsoleWithUser()) RetakeScreen();
+        return execHooks.select(" ") == 0;
+    }
     return fileList.markedFiles > 0 || fileList.markedDirs > 0;
 }
 

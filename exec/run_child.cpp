@@ -2,6 +2,8 @@
 
 #include "console/messages.h"
 #include "console/screen.h"
+#include "platform/dos.h"
+#include "exec/child_environment.h"
 #include "exec/exec_state.h"
 #include "platform/child.h"
 #include "platform/console.h"
@@ -18,6 +20,24 @@ const char* FailureMessage(host::ChildFailure failure) {
     }
 }
 
+// The helpers the built-in bindings call.
+constexpr const char* kHelperCommands[] = {"XVU", "X", "START", "VIEW"};
+
+// A helper command the shell could not find, and no helper folder anywhere: said plainly on the
+// user's screen, with the places looked in.
+void TellMissingHelpers(const std::string& command) {
+    if (host::LastChildStatus() != 127) return;
+    const size_t start = command.find_first_not_of(' ');
+    if (start == std::string::npos) return;
+    const std::string word = command.substr(start, command.find_first_of(" ;|&<>", start) - start);
+    bool helper = false;
+    for (const char* name : kHelperCommands) helper = helper || host::NamesEqualNoCase(word, name);
+    if (!helper || !HelperFolder().empty()) return;
+    std::string places = "beside the program";
+    if (!InstalledHelperFolder().empty()) places += " or in " + InstalledHelperFolder();
+    host::UserScreenWrite("\nThe helper programs (XVU, X, START, VIEW) were not found " + places + ".\n");
+}
+
 }  // namespace
 
 void HandConsoleToUser() { host::ConsoleToUser(); }
@@ -26,7 +46,10 @@ int RunChild(const std::string& command) {
     host::ConsoleToUser();
     const host::ChildFailure failure = host::RunCommandProcessor(command);
     host::ConsoleAfterChild();
-    if (failure == host::ChildFailure::None) return 1;
+    if (failure == host::ChildFailure::None) {
+        TellMissingHelpers(command);
+        return 1;
+    }
     const char* message = FailureMessage(failure);
     if (message == nullptr) return 1;
     // The box needs the program's screen; the caller redraws it afterwards.

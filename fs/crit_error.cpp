@@ -1,6 +1,7 @@
 #include "fs/crit_error.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "fs/fs_state.h"
 #include "platform/dos.h"
@@ -15,6 +16,7 @@ constexpr int kNotFoundRetries = 3;
 }  // namespace
 
 void SetCritDriveOf(std::string_view path) {
+    fsState.critPath.assign(path);
     if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
         fsState.critDrive = -1;
         return;
@@ -86,6 +88,9 @@ void SetCritErrorHandler(CritErrorHandler h) { handler = h; }
 
 int CritError() {
     int rc = fsState.lastRc;
+    // The path belongs to this error alone: a later one without its own names no file.
+    const std::string path = std::move(fsState.critPath);
+    fsState.critPath.clear();
     if (rc == 0) {
         fsState.notFoundRepeats = 0;
         return 0;
@@ -101,6 +106,8 @@ int CritError() {
         return -2;
     }
     fsState.notFoundRepeats = 0;
+    fsState.critPath = path;  // for the handler to name
     fsState.critAnswer = (handler ? handler : DefaultCritErrorHandler)(rc, letter);
+    fsState.critPath.clear();
     return fsState.critAnswer;
 }

@@ -11,11 +11,12 @@
 int CritError();
 
 // Sets fsState.critDrive to the drive a path lands on: its own letter, the current drive for a path
-// without one, and no drive (-1) for a network path.
+// without one, and no drive (-1) for a network path; the path is what the next error names.
 void SetCritDriveOf(std::string_view path);
 
 // The part that talks to the user: receives the code (never 0 or 2) and the drive letter (0 when the
-// failing path has no drive, as on a network share), answers
+// failing path has no drive, as on a network share), finds the path in fsState.critPath (empty
+// when the error is about a drive rather than a file), answers
 // 1, -1 or -2. The screen version (message line and Continue/Retry/Format/Quit menu) replaces the
 // default, which writes one line to standard error and skips the file without waiting for input.
 using CritErrorHandler = int (*)(int rc, char driveLetter);

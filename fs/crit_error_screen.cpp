@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
+#include "fs/fs_state.h"
 #include "menus/menu_catalogue.h"
 #include "menus/pull_down.h"
 #include "settings/settings_block.h"
@@ -46,6 +47,8 @@ int ScreenCritErrorHandler(int rc, char driveLetter) {
     FillCells(' ', 79, input, Pos(2, 1));
     DrawBox(0, 0, 3, 79, input);
     ShowMessage(CritErrorMessage(rc, driveLetter));
+    // The file the error is about, on the answer line under the message.
+    if (!fsState.critPath.empty()) WriteText(fsState.critPath, 77, input, Pos(2, 2), 0);
     // Formatting can only help a removable medium, and only the drive the failing path is on.
     const bool format = CritOffersFormat(rc) && driveLetter != 0 && IsRemove(driveLetter - 'A') == 1;
     const ItemList items = format ? ItemList(menu_lists::kCritErrorFormat) : ItemList(menu_lists::kCritError);

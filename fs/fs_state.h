@@ -15,6 +15,7 @@ struct LongNameSlot {
 struct FsState {
     int lastRc = 0;                    // last return code a wrapper recorded; CritError consumes it
     int critDrive = 0;                 // drive of the next critical error, 0 = A
+    std::string critPath;              // the file or folder the next critical error is about
     host::HDIR searchHandle = 0;       // handle of the search opened (or continued) last
     // Open search handle of each level of a subtree search, indexed by searchDepth. Grows as deep as
     // the tree goes: no fixed number of levels caps a subtree search.

@@ -131,6 +131,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
         run.FrameIfPending();
         const int e = static_cast<int>(fileList.order[p]);
         if (!IsMarkedFile(e)) continue;
+        if (run.StopAsked()) break;
         run.BeforeFile(Size(e));
         if ((kind == kCopyDate || kind == kSubDate) && WriteDate(e) < sinceDate) continue;
         EntryFullPath(source, e);

@@ -9,6 +9,7 @@
 #include "fs/fs_services.h"
 #include "ops/copy_files.h"
 #include "ops/progress_box.h"
+#include "ops/stop_check.h"
 #include "ops/targets.h"
 
 int CopyData(const std::string& source, const std::string& target, bool append, bool noEas, bool replace,
@@ -55,7 +56,7 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
     WriteText(target, screenState.screenCols - 15, a, Pos(2, 13), 0);
     host::CopyDetails own;
     if (!details) details = &own;
-    details->progress = ShowFileShare;
+    details->progress = CopyProgress;
     int rc = CopyData(source, target, append, noEas, replace, details);
     if (rc == host::ERROR_DISK_FULL && details->onlyInPlace) {
         const int choice = AskInPlace(target);
@@ -65,11 +66,14 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
         details->inPlace = false;
     }
     if (rc == 0) return 0;
+    // Stopped by the user: the copy left nothing behind, and the run ends here.
+    if (rc == host::ERROR_OPERATION_ABORTED) return -1;
     fsState.lastRc = rc;
-    if (target.size() >= 2 && target[1] == ':') fsState.critDrive = (target[0] & ~0x20) - 'A';
+    SetCritDriveOf(target);
     if (rc == host::ERROR_DISK_FULL) {
         // The copy service left no partial target behind and the old one untouched: nothing to delete.
         fsState.lastRc = 0;
+        fsState.critPath.clear();
         return AskEscape("Diskette is Full, change diskettes") ? -1 : 1;
     }
     return CritError();

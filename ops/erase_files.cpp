@@ -9,6 +9,7 @@
 #include "fs/fs_services.h"
 #include "ops/open_report.h"
 #include "ops/progress_box.h"
+#include "ops/stop_check.h"
 #include "platform/dos_tree.h"
 
 namespace {
@@ -40,13 +41,14 @@ class EraseVisitor : public host::TreeVisitor {
 public:
     explicit EraseVisitor(bool secure) : secure_(secure) {}
     int File(host::TreeEntry& entry) override {
+        if (StopBetweenFiles()) return -1;
         if (secure_ && entry.IsRegular()) {
             host::HostFile file;
             if (const int rc = entry.OpenForOverwrite(file)) {
                 ReportOpenFailure(entry.DosPath(), rc);
                 return 1;
             }
-            if (OverwritePasses(file) != 0) return 1;
+            if (const int r = OverwritePasses(file, entry.DosPath())) return r;
         }
         // Links, devices, FIFOs and sockets hold no data of their own: they are only removed.
         return RemoveReported(entry.DosPath(), [&entry] { return entry.Remove(); });
@@ -95,14 +97,17 @@ int EraseFile(std::string_view path) {
     return RemoveReported(path, [path] { return host::DosDelete(path); });
 }
 
-int OverwritePasses(host::HostFile& file) {
+int OverwritePasses(host::HostFile& file, std::string_view path) {
     static char buffer[kSecureBlock];
-    uint64_t length = 0;
-    if (file.Seek(0, 2, length) != 0) {
+    auto fail = [&file, path](std::string_view text) {
         file.Close();
-        AskContinue("Write error");
+        ShowMessage(path);
+        AskContinue(text);
+        fsState.lastRc = 0;
         return 1;
-    }
+    };
+    uint64_t length = 0;
+    if (file.Seek(0, 2, length) != 0) return fail("Write error");
     const uint64_t blocks = length / kSecureBlock;
     const size_t rest = static_cast<size_t>(length % kSecureBlock);
     const uint64_t work = length * std::size(kSecurePasses);
@@ -116,28 +121,24 @@ int OverwritePasses(host::HostFile& file) {
             file.Write(buffer, kSecureBlock, written);
             ok = written == kSecureBlock;
             done += kSecureBlock;
-            if (b % 1024 == 1023) ShowFileShare(done, work);
+            if (b % 1024 == 1023) {
+                ShowFileShare(done, work);
+                if (StopInsideFile(length, "the file stays partly overwritten")) {
+                    file.Close();
+                    ShowMessage(path);
+                    AskContinue("Stopped: the file is left partly overwritten");
+                    return -1;
+                }
+            }
         }
-        if (!ok) {
-            file.Close();
-            AskContinue("Write error");
-            return 1;
-        }
+        if (!ok) return fail("Write error");
         if (rest) {
             size_t written = 0;
             file.Write(buffer, rest, written);
-            if (written < rest) {
-                file.Close();
-                AskContinue("Write Error");
-                return 1;
-            }
+            if (written < rest) return fail("Write Error");
         }
         // Each pass reaches the medium before the next one replaces it in the cache.
-        if (file.SyncData() != 0) {
-            file.Close();
-            AskContinue("Write error");
-            return 1;
-        }
+        if (file.SyncData() != 0) return fail("Write error");
     }
     file.Close();
     return 0;
@@ -160,7 +161,7 @@ int SecureErase(std::string_view path) {
         ReportOpenFailure(path, rc);
         return 1;
     }
-    if (OverwritePasses(file) != 0) return 1;
+    if (const int r = OverwritePasses(file, path)) return r;
     // The overwritten file itself goes, in the folder already open, whatever the path names now.
     return RemoveReported(path, [&entry] { return entry.Remove(); });
 }

@@ -1,6 +1,7 @@
 #include "ops/list_write.h"
 
 #include "console/messages.h"
+#include "console/screen.h"
 #include "filelist/file_list.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
@@ -24,10 +25,27 @@ void TellOpenFailure(std::string_view path, int rc) {
     AskContinue(OpenErrorMessage(rc));
 }
 
-// Writes every line; false after a short write (told). A name the list could not give back is
-// left out, and the first one is told after the others are written.
+// Names the entries left out of a list inside the message box: one by its name, several by
+// their count and the first of them.
+void TellLeftOut(const std::string& first, int count) {
+    const uint8_t a = Attr(Role::INPUT);
+    DrawBox(0, 0, 3, 79, a);
+    if (count == 1) {
+        ShowMessage(first);
+        AskContinue("Name cannot be read back from a list, left out");
+        return;
+    }
+    ShowMessage(first + " and " + std::to_string(count - 1) + " more");
+    AskContinue(std::to_string(count) + " names cannot be read back, left out");
+}
+
+// Writes every line; false after a short write (told), with the file cut back to its last whole
+// line so that no cut name is ever read back. The names the list could not give back are left
+// out and told after the others are written.
 bool WriteLines(host::HostFile& file, std::string_view name, ListKind kind) {
-    std::string text, leftOut;
+    std::string text, firstLeftOut;
+    int leftOut = 0;
+    uint64_t whole = 0;  // bytes of whole lines in the file
     const int visible = fileList.visibleCount();
     for (int p = 0; p <= visible; ++p) {
         if (p < visible) {
@@ -36,7 +54,7 @@ bool WriteLines(host::HostFile& file, std::string_view name, ListKind kind) {
                 std::string full;
                 EntryFullPath(full, e);
                 if (kind == ListKind::Names && !NameFitsList(full)) {
-                    if (leftOut.empty()) leftOut = full;
+                    if (leftOut++ == 0) firstLeftOut = full;
                 } else {
                     text += ListLine(e, kind);
                 }
@@ -46,17 +64,17 @@ bool WriteLines(host::HostFile& file, std::string_view name, ListKind kind) {
         size_t written = 0;
         const int rc = file.Write(text.data(), text.size(), written);
         if (rc != 0 || written < text.size()) {
+            const size_t lineEnd = std::string_view(text.data(), written).rfind("\r\n");
+            file.Truncate(whole + (lineEnd == std::string_view::npos ? 0 : lineEnd + 2));
             fsState.lastRc = rc;
-            if (rc != 0) fsState.critDrive = name.size() >= 2 && name[1] == ':' ? (name[0] & ~0x20) - 'A' : 0;
+            if (rc != 0) SetCritDriveOf(name);
             if (rc == 0 || CritError() == 0) AskContinue("List write error");
             return false;
         }
+        whole += written;
         text.clear();
     }
-    if (!leftOut.empty()) {
-        ShowMessage(leftOut);
-        AskContinue("Name cannot be read back from a list, left out");
-    }
+    if (leftOut > 0) TellLeftOut(firstLeftOut, leftOut);
     return true;
 }
 

@@ -50,7 +50,7 @@ int MakeDir(const std::string& dir) {
     if (IsDirectory(dir)) return 1;
     if (!OrdinaryMkdirCode(rc)) {
         fsState.lastRc = rc;
-        if (dir.size() >= 2 && dir[1] == ':') fsState.critDrive = (dir[0] & ~0x20) - 'A';
+        SetCritDriveOf(dir);
         const int answer = CritError();
         if (answer > 0) return 0;
         if (answer == -1) return -1;

@@ -105,7 +105,8 @@ void MoveAction(int option, std::string_view argument) {
         run.FrameIfPending();
         const int e = static_cast<int>(fileList.order[p]);
         if (!IsMarkedFile(e)) continue;
-        run.BeforeFile();
+        if (run.StopAsked()) break;
+        run.BeforeFile(Size(e));
 
         std::string source, entryName;
         EntryFullPath(source, e);

@@ -28,7 +28,7 @@ int OpenTarget(const std::string& t, int& askCreate, std::string_view longPath, 
             return AskCreatePath(t, askCreate, longPath) ? OpenAgain : OpenFailed;
         }
         fsState.lastRc = rc;
-        if (t.size() >= 2 && t[1] == ':') fsState.critDrive = (t[0] & ~0x20) - 'A';
+        SetCritDriveOf(t);
         const int answer = CritError();
         if (answer <= 0) return OpenFailed;
     }

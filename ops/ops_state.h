@@ -17,6 +17,8 @@ struct OpsState {
     // The move run whose sources wait for the flush of their copies (flushed before any wait for
     // the user); null outside a move.
     SourceDeletes* sourceDeletes = nullptr;
+    // The user stopped the current run with Esc (its completion message says so).
+    bool runStopped = false;
 };
 extern OpsState opsState;
 

@@ -13,6 +13,7 @@
 #include "filelist/file_list.h"
 #include "fs/fs_services.h"
 #include "ops/ops_state.h"
+#include "ops/stop_check.h"
 #include "sort/thermometer.h"
 #include "view/entry_format.h"
 #include "view/list_view.h"
@@ -96,10 +97,22 @@ void ProgressRun::BeforeFile(uint64_t nextSize) {
         freeReadMs = now;
     }
     if (!thermometer) return;
-    if (opsState.lastDrawMs != INT64_MIN && now - opsState.lastDrawMs < kMinDrawIntervalMs) return;
+    // A file that may not fit brings up a question: the box under it must be current.
+    const bool mayNotFit = freeSpace != UINT64_MAX && nextSize != UINT64_MAX && nextSize > freeSpace;
+    if (!mayNotFit && opsState.lastDrawMs != INT64_MIN && now - opsState.lastDrawMs < kMinDrawIntervalMs) return;
     opsState.lastDrawMs = now;
     UpdateProgressBox(processed, total, freeSpace == UINT64_MAX ? 0 : freeSpace, Attr(Role::THERMB), diskSize,
                       diskFigures);
+}
+
+ProgressRun::ProgressRun() { opsState.runStopped = false; }
+
+bool ProgressRun::StopAsked() {
+    if (!fileSeen) {
+        fileSeen = true;
+        return false;
+    }
+    return StopBetweenFiles();
 }
 
 void ProgressRun::Redraw() {
@@ -107,6 +120,12 @@ void ProgressRun::Redraw() {
 }
 
 void ProgressRun::Finish(std::string_view message, bool argumentGiven) {
+    FlushKbd();
+    std::string shown(message);
+    if (opsState.runStopped) {
+        const size_t at = shown.find("is complete");
+        if (at != std::string::npos) shown.replace(at, 11, "was stopped");
+    }
     if (argumentGiven || !thermometer || total == 0) return;
     DrawDriveSpace();
     RedrawList(0, 0);
@@ -114,7 +133,7 @@ void ProgressRun::Finish(std::string_view message, bool argumentGiven) {
     if (DiskFree(drive, freeSpace) != 0) freeSpace = 0;
     fsState.lastRc = 0;
     UpdateProgressBox(processed, total, freeSpace, Attr(Role::THERMB), diskSize, diskFigures);
-    ShowCompletion(message);
+    ShowCompletion(shown);
 }
 
 void ShowFileShare(uint64_t done, uint64_t total) {

@@ -23,6 +23,10 @@ struct ProgressRun {
     uint32_t total = 0;        // markedFiles when the box was last drawn
     uint32_t processed = 0;    // files done since then
     int64_t freeReadMs = INT64_MIN;  // when freeSpace was last read from the drive
+    bool fileSeen = false;     // StopAsked has been past the first file
+
+    // A new run is not stopped yet.
+    ProgressRun();
 
     // Before each position: draws the box when a frame is pending (processed back to 0, total
     // from the marked files).
@@ -31,11 +35,14 @@ struct ProgressRun {
     // up to date and, with the thermometer on, updates the box (at most about 30 drawings a second,
     // so the display never slows the work down).
     void BeforeFile(uint64_t nextSize = UINT64_MAX);
+    // Before each file but the first: whether Esc was typed and the user chose to stop the run.
+    bool StopAsked();
     // After a menu covered the box: draws it again at once.
     void Redraw();
     // The end of a run that finished its loop: unless the operation was given its argument, the
     // thermometer is off or nothing was marked, redraws the list, the box with its final figures,
-    // shows message and keeps the key that closes it in opsState.pendingKey.
+    // shows message (saying the run was stopped, when it was) and keeps the key that closes it in
+    // opsState.pendingKey. Keys typed during the run are dropped first.
     void Finish(std::string_view message, bool argumentGiven);
 };
 

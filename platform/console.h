@@ -107,6 +107,10 @@ enum : int { kKbdWait = 0, kKbdNoWait = 1 };
 // Headless: a waiting read on an empty queue answers kRcInputExhausted.
 constexpr int kRcInputExhausted = 9999;
 int KbdCharIn(KbdKeyInfo& key, int waitFlag);
+// A read without waiting while the program works: a key typed meanwhile, fbStatus 0 when none.
+// Headless: only the keys queued with HeadlessPushTypedMeanwhile, so the keys a test queued for
+// the next question stay for it.
+int KbdCharInMeanwhile(KbdKeyInfo& key);
 // Current shift-state word without consuming input.
 uint16_t KbdShiftState();
 void KbdFlushBuffer();
@@ -123,6 +127,9 @@ void DosBeep(int frequency, int milliseconds);
 void HeadlessResize(int rows, int cols);          // as a terminal resize: queues kKeyResized
 void HeadlessPushKeys(const std::vector<uint16_t>& codes, uint16_t shiftState = 0);
 void HeadlessPushShift(uint16_t shiftState);      // a modifier change report
+// Keys typed while the program works: seen only by KbdCharInMeanwhile; a flush drops them.
+void HeadlessPushTypedMeanwhile(const std::vector<uint16_t>& codes);
+int HeadlessPendingTypedMeanwhile();
 void HeadlessSetShiftState(uint16_t shiftState);  // modifiers without a report
 int HeadlessPendingKeys();
 Cell HeadlessCell(int row, int col);

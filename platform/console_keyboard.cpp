@@ -35,18 +35,30 @@ int KbdCharIn(KbdKeyInfo& key, int waitFlag) {
     return rc;
 }
 
+int KbdCharInMeanwhile(KbdKeyInfo& key) {
+    if (OnTerminal()) return KbdCharIn(key, kKbdNoWait);
+    key = KbdKeyInfo{};
+    key.fsState = consoleState.shiftState;
+    if (consoleState.typedMeanwhile.empty()) return 0;
+    key = consoleState.typedMeanwhile.front();
+    consoleState.typedMeanwhile.pop_front();
+    return 0;
+}
+
 uint16_t KbdShiftState() {
     if (OnTerminal()) return terminal::ShiftState();
     return consoleState.shiftState;
 }
 
-// Keys a test queued stand for keys typed after the flush, so the headless flush only counts.
+// Keys a test queued stand for keys typed after the flush, so the headless flush only counts (and
+// drops the keys typed while the program worked).
 void KbdFlushBuffer() {
     if (OnTerminal()) {
         terminal::FlushInput();
         return;
     }
     ++consoleState.flushes;
+    consoleState.typedMeanwhile.clear();
 }
 
 int KbdSaveStatus() { return OnTerminal() ? terminal::SaveModes() : 0; }

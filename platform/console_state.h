@@ -24,6 +24,7 @@ struct ConsoleState {
     bool brightBackground = false;
     uint16_t shiftState = 0;
     std::deque<KbdKeyInfo> keys;  // decoded packets not yet read
+    std::deque<KbdKeyInfo> typedMeanwhile;  // headless: keys typed while the program works
     // headless bookkeeping
     int beeps = 0;
     int lastBeepFrequency = 0;

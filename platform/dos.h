@@ -40,6 +40,7 @@ constexpr int ERROR_INVALID_NAME = 123;
 constexpr int ERROR_DIR_NOT_EMPTY = 145;
 constexpr int ERROR_FILENAME_EXCED_RANGE = 206;
 constexpr int ERROR_EAS_NOT_SUPPORTED = 282;
+constexpr int ERROR_OPERATION_ABORTED = 995;
 
 // ---- attribute bits -------------------------------------------------------------------------
 constexpr uint32_t FILE_NORMAL = 0x00;
@@ -191,6 +192,8 @@ public:
     int Sync();
     // Forces the file's data (not its times) to the medium before answering.
     int SyncData();
+    // Cuts a regular file to length bytes (its position stays). Answers 0 or a return code.
+    int Truncate(uint64_t length);
     int Close();
 
     // Internal to the host layer.
@@ -261,8 +264,10 @@ struct CopyDetails {
     // nowhere else; the old target is untouched. The caller may ask and copy again with inPlace.
     bool onlyInPlace = false;
     // In: told now and then how many bytes of the source are copied so far, for a display of how
-    // far one large file has come; null for none.
-    void (*progress)(uint64_t copied, uint64_t total) = nullptr;
+    // far one large file has come; null for none. Answering false stops the copy: it fails with
+    // ERROR_OPERATION_ABORTED and leaves the target as it was (a target rewritten in place, for
+    // want of room, is never stopped half way).
+    bool (*progress)(uint64_t copied, uint64_t total) = nullptr;
     // Out: the attribute word the target has now, where the copy knows it without asking.
     bool attributesKnown = false;
     uint32_t attributes = 0;

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "platform/dos_internal.h"
+#include "platform/fault_env.h"
 
 namespace host {
 namespace detail {
@@ -97,8 +98,10 @@ int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, void (*progr
 // Copies in, from its start, to out: expect bytes (the size the source had when it was opened), or
 // up to its end where it turned out shorter. copied receives the bytes moved. The source's own file
 // position is not used, so a handle the caller opened serves as well as one opened here. progress
-// (when given) hears the bytes copied after every step.
-int CopyData(int in, int out, uint64_t expect, uint64_t& copied, void (*progress)(uint64_t, uint64_t) = nullptr) {
+// (when given) hears the bytes copied after every step; its false stops the copy (with
+// ERROR_OPERATION_ABORTED) unless it may not stop.
+using Progress = bool (*)(uint64_t, uint64_t);
+int CopyData(int in, int out, uint64_t expect, uint64_t& copied, Progress progress = nullptr, bool mayStop = true) {
     copied = 0;
     loff_t inPos = 0;
     bool kernelCopy = true;
@@ -108,11 +111,12 @@ int CopyData(int in, int out, uint64_t expect, uint64_t& copied, void (*progress
     // the end once the expected bytes are there.
     while (kernelCopy && (copied < expect || expect == 0)) {
         if (int rc = FaultCheck(HostService::Write)) return rc;
+        StepPause();
         ssize_t n = copy_file_range(in, &inPos, out, nullptr, step, 0);
         if (n == 0) return NO_ERROR;
         if (n > 0) {
             copied += static_cast<uint64_t>(n);
-            if (progress) progress(copied, expect);
+            if (progress && !progress(copied, expect) && mayStop) return ERROR_OPERATION_ABORTED;
             continue;
         }
         if (errno == EINTR) continue;
@@ -135,6 +139,7 @@ int CopyData(int in, int out, uint64_t expect, uint64_t& copied, void (*progress
             return RcFromErrno(errno);
         }
         if (int rc = FaultCheck(HostService::Write)) return rc;
+        StepPause();
         for (ssize_t done = 0; done < n;) {
             ssize_t w = write(out, buf.get() + done, static_cast<size_t>(n - done));
             if (w < 0) {
@@ -144,7 +149,7 @@ int CopyData(int in, int out, uint64_t expect, uint64_t& copied, void (*progress
             done += w;
         }
         copied += static_cast<uint64_t>(n);
-        if (progress) progress(copied, expect);
+        if (progress && !progress(copied, expect) && mayStop) return ERROR_OPERATION_ABORTED;
     }
     return NO_ERROR;
 }
@@ -576,7 +581,7 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     uint64_t copied = 0;
     struct stat now;
     bool noEas = true;
-    int rc = CopyData(in, out, srcSize, copied, details ? details->progress : nullptr);
+    int rc = CopyData(in, out, srcSize, copied, details ? details->progress : nullptr, false);
     if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
     if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now, noEas);

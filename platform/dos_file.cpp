@@ -138,6 +138,15 @@ int HostFile::Sync() {
     return fsync(fd_) == 0 || errno == EINVAL ? NO_ERROR : RcFromErrno(errno);
 }
 
+int HostFile::Truncate(uint64_t length) {
+    if (fd_ < 0) return ERROR_INVALID_HANDLE;
+    while (ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        if (errno == EINTR) continue;
+        return RcFromErrno(errno);
+    }
+    return NO_ERROR;
+}
+
 int HostFile::SyncData() {
     if (fd_ < 0) return ERROR_INVALID_HANDLE;
     if (int rc = FaultCheck(HostService::Write)) return rc;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos_internal.h"
+#include "platform/fault_env.h"
 
 namespace host {
 namespace detail {
@@ -111,6 +112,7 @@ int DosMoveReplacing(std::string_view from, std::string_view to) {
 
 int DosDelete(std::string_view path) {
     if (int rc = FaultCheck(HostService::Delete)) return rc;
+    StepPause();
     Resolved r;
     if (int rc = Resolve(path, r)) return rc;
     if (!r.lastExists) return ERROR_FILE_NOT_FOUND;

@@ -2,7 +2,9 @@
 #include "platform/fault_env.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -40,12 +42,18 @@ namespace {
 int signalAtOpen = 0;
 }  // namespace
 
+namespace detail {
+int stepPauseMs = 0;
+void StepPauseSlow() { std::this_thread::sleep_for(std::chrono::milliseconds(stepPauseMs)); }
+}  // namespace detail
+
 int SignalAtOpen() { return std::exchange(signalAtOpen, 0); }
 
 namespace {
 
 constexpr std::string_view kKeyService = "KbdCharIn";
 constexpr std::string_view kSignalAtOpen = "SignalAtOpen";
+constexpr std::string_view kSlowStep = "SlowStep";
 constexpr int kMaxNth = 1000000;
 constexpr int kMaxRc = 65535;
 
@@ -91,7 +99,7 @@ bool HostFaultsFromText(std::string_view text) {
     // Names are checked by arming; an unknown one takes back what came before it (at start nothing
     // else is armed).
     for (const FaultSpec& s : specs) {
-        if (s.service == kKeyService || s.service == kSignalAtOpen) continue;
+        if (s.service == kKeyService || s.service == kSignalAtOpen || s.service == kSlowStep) continue;
         if (!HostInjectFault(s.service, s.nth, s.rc)) {
             HostClearFaults();
             return false;
@@ -100,6 +108,7 @@ bool HostFaultsFromText(std::string_view text) {
     for (const FaultSpec& s : specs) {
         if (s.service == kKeyService) HostInjectKeyFault(s.nth, s.rc);
         if (s.service == kSignalAtOpen && s.rc < 65) signalAtOpen = s.rc;
+        if (s.service == kSlowStep) detail::stepPauseMs = s.rc;
     }
     return true;
 }

@@ -27,6 +27,16 @@ void HostClearKeyFault();
 // The signal the switch asks for at the terminal's opening (0 none); answered once.
 int SignalAtOpen();
 
+// "SlowStep:1:MS" makes every step of a file copy (at least one per file) and every file deletion
+// take MS milliseconds longer, so that a test can type into a run that would otherwise be over.
+namespace detail {
+extern int stepPauseMs;
+void StepPauseSlow();
+}  // namespace detail
+inline void StepPause() {
+    if (detail::stepPauseMs) detail::StepPauseSlow();
+}
+
 namespace detail {
 extern bool keyFaultArmed;
 int KeyFaultCheckSlow();

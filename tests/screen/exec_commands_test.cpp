@@ -200,3 +200,33 @@ TEST_F(ExecCommands, AStarCommandOf779CharactersRunsAndOf780IsRefused) {
         }
     }
 }
+
+// A "+" macro selects on the program's own screen (its keys, its help), and only then hands the
+// terminal to the children.
+TEST_F(ExecCommands, AltMacroSelectsOnTheProgramsScreenFirst) {
+    beforeStart = [] { std::snprintf(Settings().macros['T' - 'A'], 64, "+/Oecho x>>LOG.TXT"); };
+    const Press altT(0x1400);
+    Go({altT, kDown});
+    EXPECT_FALSE(host::ConsoleWithUser()) << "the selection waits on the program's screen";
+    EXPECT_NE(Row(1).find("Spacebar marks"), std::string::npos) << Row(1);
+    EXPECT_EQ(host::HeadlessUserScreenText(), "");
+
+    Go({altT, kDown, kSpace, kEnter, kDown});
+    EXPECT_EQ(DataFile("LOG.TXT"), "x\n");
+    EXPECT_NE(host::HeadlessUserScreenText().find("Press any key to continue..."), std::string::npos);
+    EXPECT_FALSE(host::ConsoleWithUser());
+}
+
+// A helper command with no helper folder anywhere: the user's screen says so plainly.
+TEST_F(ExecCommands, MissingHelpersAreNamed) {
+    std::vector<Press> keys = {kF7};
+    for (const Press& k : TypedText("XVU A.TXT /O")) keys.push_back(k);
+    keys.push_back(kEnter);
+    keys.push_back(kDown);
+    Go(keys);
+    const std::string user = host::HeadlessUserScreenText();
+    if (!HelperFolder().empty()) GTEST_SKIP() << "helpers are installed here: " << HelperFolder();
+    EXPECT_NE(user.find("The helper programs (XVU, X, START, VIEW) were not found beside the program"),
+              std::string::npos)
+        << user;
+}

@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/history.h"
@@ -89,6 +90,7 @@ protected:
     bool expectStop = false;          // a stop other than running out of keys is what the test wants
     std::string extraDrives;          // more VELTA_DRIVES entries after drive C ("D=/x;A=/y,short")
     std::function<void()> beforeStart;  // runs after the reset, before StartUp (plug-ins, settings)
+    std::vector<uint16_t> typedMeanwhile;  // keys typed while a long run works (next run only)
 
     void SetUp() override {
         // Another test may have left the process in a folder it has since removed.
@@ -152,6 +154,7 @@ protected:
         std::filesystem::current_path(startDir);
         EXPECT_EQ(host::ConsoleOpen(host::Backend::Headless, rows, cols), 0);
         Queue(keys);
+        host::HeadlessPushTypedMeanwhile(std::exchange(typedMeanwhile, {}));
         std::vector<std::string> argStore{"velta"};
         for (auto& a : args) argStore.push_back(a);
         std::vector<char*> argv;

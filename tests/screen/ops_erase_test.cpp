@@ -203,3 +203,21 @@ TEST_F(EraseScreen, AMountPointBelowAMarkedFolderIsLeftAndTold) {
 }
 
 }  // namespace
+
+// A tree list with everything marked: once a folder is erased, what was listed below it went with
+// it. Those entries are shown gone and the run goes on without asking about them.
+TEST_F(EraseScreen, EntriesBelowAnErasedFolderGoWithIt) {
+    MakeFile("sub/x.txt", 10);
+    MakeFile("sub/deeper/y.txt", 20);
+    MakeFile("z.txt", 30);
+    std::vector<Press> keys{0x6800};  // mark everything
+    Append(keys, {Typed('e'), Typed('n'), kEnter, Typed('e'), Typed('c'), Typed('c')});
+    Run(keys, 25, 80, {"/SFA", "/T"});
+    EXPECT_FALSE(fs::exists(D("sub")));
+    EXPECT_FALSE(fs::exists(D("z.txt")));
+    for (const char* name : {"x.txt", "y.txt", "z.txt", "sub", "deeper"}) EXPECT_EQ(MarkOf(name), '*') << name;
+    EXPECT_EQ(fileList.markedFiles, 0);
+    EXPECT_EQ(fileList.markedDirs, 0);
+    EXPECT_FALSE(ScreenHas("Path not Found"));
+    EXPECT_TRUE(StateOk());
+}

@@ -10,6 +10,8 @@
 #include "ops/list_write.h"
 #include "tests/unit/platform_fixture.h"
 #include "view/entry_format.h"
+#include "console/screen.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -111,6 +113,50 @@ TEST_F(WriteListFiles, PrinterNameWithAColonGoesToThePrinter) {
     unsetenv("VELTA_PRINTER");
     EXPECT_EQ(Read("printed"), "C:\\a.txt\r\n");
     EXPECT_FALSE(std::filesystem::exists(P("c/lpt1")));
+}
+
+// A full disk cuts the list short: the new list then ends after its last whole line, never in
+// the middle of a name (a cut "C:\big\" would read back as a folder).
+TEST_F(WriteListFiles, AFullDiskNeverLeavesACutLine) {
+    Map("C=c;D=d,size=6000");
+    for (int i = 0; i < 80; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "c/src/%03d_%s.txt", i, std::string(90, 'n').c_str());
+        Write(name, "x");
+    }
+    ASSERT_EQ(LoadSpec("C:\\src\\*.* ", kLoadAdd), 1);
+    MarkAll();
+    ASSERT_EQ(fileList.markedFiles, 80);
+    EXPECT_EQ(WriteList("D:\\new.lst", ListKind::Names), 1);
+    const std::string text = Read("d/new.lst");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    const std::set<std::string> marked = Names(true);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_TRUE(marked.count(text.substr(at, end - at))) << text.substr(at, end - at);
+        at = end + 2;
+    }
+}
+
+// Several names a list cannot give back are counted in the message box, not only the first told.
+TEST_F(WriteListFiles, SeveralNamesLeftOutAreCounted) {
+    Write("c/a.txt", "a");
+    Write("c/say \"hi\".txt", "b");
+    Write("c/say \"ho\".txt", "c");
+    Write("c/say \"hu\".txt", "d");
+    ASSERT_EQ(LoadSpec("C:\\*.* ", kLoadAdd), 1);
+    MarkAll();
+    host::ConsoleOpen(host::Backend::Headless, 25, 80);
+    ScreenInit();
+    host::HeadlessPushKeys({' '});
+    EXPECT_EQ(WriteList("C:\\out.lst", ListKind::Names), 0);
+    EXPECT_NE(host::HeadlessRowText(2).find("3 names cannot be read back, left out"), std::string::npos)
+        << host::HeadlessRowText(2);
+    EXPECT_NE(host::HeadlessRowText(1).find("and 2 more"), std::string::npos) << host::HeadlessRowText(1);
+    EXPECT_EQ(Read("c/out.lst"), "C:\\a.txt\r\n");
+    host::ConsoleClose();
 }
 
 }  // namespace

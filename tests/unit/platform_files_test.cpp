@@ -394,8 +394,37 @@ TEST_F(TempDrives, CopyDetailsServeAndNeverCostAFile) {
 
 namespace {
 std::vector<std::pair<uint64_t, uint64_t>> progressHeard;
-void HearProgress(uint64_t copied, uint64_t total) { progressHeard.emplace_back(copied, total); }
+bool HearProgress(uint64_t copied, uint64_t total) {
+    progressHeard.emplace_back(copied, total);
+    return true;
+}
+// Stops the copy at its second step.
+bool StopAtSecondStep(uint64_t copied, uint64_t total) {
+    progressHeard.emplace_back(copied, total);
+    return progressHeard.size() < 2;
+}
 }  // namespace
+
+// A copy its progress stops leaves no target, and an old target as it was.
+TEST_F(TempDrives, CopyStoppedByItsProgressLeavesNothing) {
+    Map("C=c;D=d");
+    const std::string data(40u << 20, 's');
+    Write("c/big.bin", data);
+    for (const bool old : {false, true}) {
+        SCOPED_TRACE(old ? "over an old target" : "new target");
+        if (old) Write("d/big.bin", "old");
+        progressHeard.clear();
+        CopyDetails details;
+        details.progress = StopAtSecondStep;
+        EXPECT_EQ(DosCopy("C:\\big.bin", "D:\\big.bin", old ? DCPY_EXISTING : 0, &details), ERROR_OPERATION_ABORTED);
+        EXPECT_EQ(progressHeard.size(), 2u);
+        if (old) EXPECT_EQ(Read("d/big.bin"), "old");
+        else EXPECT_FALSE(std::filesystem::exists(P("d/big.bin")));
+        size_t entries = 0;
+        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(P("d"))) ++entries;
+        EXPECT_EQ(entries, old ? 1u : 0u);
+    }
+}
 
 // A large file tells how far its copy has come, step by step up to the whole of it.
 TEST_F(TempDrives, CopyTellsItsProgressUpToTheWholeFile) {

@@ -86,7 +86,7 @@ TEST_F(OpsSafety, FailingServicesNeverLoseOrDamageAFile) {
                         const bool srcThere = std::filesystem::exists(src);
                         if (srcThere) EXPECT_EQ(Slurp(src), data) << name << " source changed";
                         else EXPECT_TRUE(moving) << name << " source lost by a copy";
-                        if (!srcThere) EXPECT_EQ(Slurp(dst), data) << name << " moved but its copy is not whole";
+                        if (!srcThere) { EXPECT_EQ(Slurp(dst), data) << name << " moved but its copy is not whole"; }
                         if (std::filesystem::exists(dst)) {
                             const std::string got = Slurp(dst);
                             EXPECT_TRUE(got == data || (name == "b.txt" && got == oldB)) << name << " target damaged";

@@ -74,7 +74,7 @@ TEST(HostPathArgument, AmbiguousArgumentsTable) {
         if (c.action == CommandLineAction::Run) {
             EXPECT_EQ(r.subtreeFlag, c.subtree);
             EXPECT_EQ(r.sortSpecGiven, c.sortSpec != nullptr);
-            if (c.sortSpec) EXPECT_EQ(r.sortSpec, c.sortSpec);
+            if (c.sortSpec) { EXPECT_EQ(r.sortSpec, c.sortSpec); }
         }
     }
 }

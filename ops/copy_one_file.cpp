@@ -33,7 +33,7 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
     if (rc == host::ERROR_DISK_FULL) {
         // The copy service left no partial target behind and the old one untouched: nothing to delete.
         fsState.lastRc = 0;
-        return AskEscape("Diskette is Full, change diskettes") ? -1 : 1;
+        return AskEscape("Disk is full, free some space or change volumes") ? -1 : 1;
     }
     return CritError();
 }

@@ -60,7 +60,7 @@ TEST_F(ListsCommandTest, ItemWordsLoadWriteAndReadWithoutPrompts) {
     MarkEntry(static_cast<int>(fileList.order[Find("D:\\w\\a.txt")]));
     MarkEntry(static_cast<int>(fileList.order[Find("D:\\w\\sub")]));
     ListsCommand("WRITE D:\\out.lst");
-    EXPECT_EQ(ReadFile("out.lst"), "D:\\w\\a.txt\r\n");
+    EXPECT_EQ(ReadFile("out.lst"), "D:\\w\\a.txt\n");
 
     // Clear & More left at its prompt: an empty list.
     host::HeadlessPushKeys({kEsc});

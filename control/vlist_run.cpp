@@ -115,7 +115,7 @@ void PrintList() {
 }  // namespace
 
 int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
-    streams = VlistStreams{out, err, 0};
+    streams = VlistStreams{out, err, 0, {}};
     controlState.listPrinter = true;
     AnswerHelpRequest(argc, argv);
     std::string error;

@@ -37,7 +37,7 @@ uint64_t NonNegative(int64_t v) { return v < 0 ? 0 : static_cast<uint64_t>(v); }
 
 void DrawFooterCounts() {
     const FileList& l = fileList;
-    PutCount(kLine, l.visibleCount() == 0 ? 0 : NonNegative(int64_t{windowState.current} + 1));
+    PutCount(kLine, l.entryCount == 0 ? 0 : NonNegative(int64_t{windowState.current} + 1));
     uint64_t size;
     if (l.markedFiles != 0 || l.markedDirs != 0)
         size = l.markedBytes;

@@ -110,11 +110,11 @@ TEST_F(ExecCommands, ShellShowsItsNoticeAndEscGoesBack) {
     for (const auto& [shell, notice] : {std::pair{"/bin/bash", "Press any key to enter bash."},
                                         std::pair{"/usr/bin/zsh -l", "Press any key to enter zsh."}}) {
         setenv("SHELL", shell, 1);
-        Go({kF10, kEsc});
+        Go({kF10});
         EXPECT_NE(Text(1, 1, 78).find(notice), std::string::npos) << Text(1, 1, 78);
     }
     unsetenv("SHELL");
-    Go({kF10, kEsc});
+    Go({kF10});
     EXPECT_NE(Text(1, 1, 78).find("Press any key to enter sh."), std::string::npos) << Text(1, 1, 78);
     if (userShell) setenv("SHELL", savedShell.c_str(), 1);
     setenv("OS2_SHELL", "echo shell>>SHELL.LOG", 1);

@@ -1,5 +1,6 @@
 // The COMMAND and SHELL commands, and the command runner the rest of the program reaches: Alt-letter
 // macros, Enter on a file, and the format of the critical-error menu.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,14 @@ int ShellCommand(std::string_view argument) {
     if (loud || (!OptionIs(Opt::QUICKDOS, 'Y') && !quiet)) {
         const uint8_t input = Attr(Role::INPUT);
         FillCells(' ', 78, input, Pos(1, 1));
-        WriteText("Press any key to enter OS/2.", 78, input, Pos(1, 28), 0);
+        // The shell by its program's name: "bash" for "/bin/bash -l".
+        std::string shell = ShellProgram();
+        shell.resize(std::min(shell.size(), shell.find(' ')));
+        const std::string enter = "Press any key to enter " + shell.substr(shell.rfind('/') + 1) + ".";
+        const std::string leave = "Type exit any time you want to reenter VELTA.";
+        WriteText(enter, 78, input, Pos(1, std::max(1, 40 - static_cast<int>(enter.size()) / 2)), 0);
         FillCells(' ', 78, input, Pos(2, 1));
-        WriteText("Type EXIT any time you want to reenter VELTA.", 78, input, Pos(2, 15), 0);
+        WriteText(leave, 78, input, Pos(2, 40 - static_cast<int>(leave.size()) / 2), 0);
         DrawBox(0, 0, 3, 79, input);
         if (GetKey() == kEsc) {
             mainLoopState.menuRedraw = 1;

@@ -154,7 +154,7 @@ CommandLineResult ExamineCommandLine(const std::vector<std::string>& args, int s
             r.messages += "to /PROFILE you must specify a profile name, and an VELTA tempfile name!!\n";
             usage = true;
         } else {
-            r.messages += Line("Invalid option %s\n", arg);
+            r.messages += Line("Invalid option %s: no option, file or folder has that name\n", arg);
             usage = true;
         }
         if (isPath) {

@@ -2,11 +2,13 @@
 // the diskette estimate, the current directory's files, a new directory.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/messages.h"
 #include "console/screen.h"
 #include "control/command_handlers.h"
 #include "control/command_table.h"
+#include "control/typed_list_spec.h"
 #include "filelist/file_list.h"
 #include "filelist/filters_unlist.h"
 #include "filelist/list_read.h"
@@ -52,18 +54,14 @@ bool Input(std::string& input, bool ask, std::string_view question, int length, 
     return !input.empty();
 }
 
-// Options before loading: the first /D or /T holds from the start of the text; unknown letters are told.
-void PreScanOptions(const std::string& text) {
-    int first = -1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '/') continue;
-        const size_t end = text.find(' ', i);
-        const std::string opt = text.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-        const int r = ApplyOption(opt);
-        if (r == -1) AskContinue("Invalid option ignored");
-        if (r == 0 || r == 1) {
-            if (first < 0) first = r;
-            loadState.subtreeSearch = first;
+// The first /D or /T of a typed ListSpec holds from the start of it.
+void PreScanOptions(const std::string& spec) {
+    for (const SpecToken& t : SplitListSpec(spec)) {
+        if (t.quoted || t.text.size() < 2 || t.text[0] != '/') continue;
+        const char c = t.text[1];
+        if (c == 'D' || c == 'T') {
+            loadState.subtreeSearch = c == 'T' ? 1 : 0;
+            return;
         }
     }
 }
@@ -75,14 +73,22 @@ void TellUnresolved(std::string_view path) {
     AskContinue(driveNamed && host::HostDrive(path[0]) == nullptr ? "Invalid Drive" : "Path not Found");
 }
 
-void LoadMore(std::string input, bool moveWindow) {
-    PreScanOptions(input);
+void LoadMore(const std::string& input, bool moveWindow) {
+    std::vector<TypedSpecProblem> problems;
+    const std::string spec = TypedListSpec(input, RealHostPathProbe(), problems);
+    for (const TypedSpecProblem& p : problems) {
+        ShowMessage(p.word);
+        AskContinue(p.message);
+    }
     const int before = fileList.visibleCount();
-    input += ' ';
+    // A /D or /T typed here is for this line; the next load searches as the run does.
+    const int subtree = loadState.subtreeSearch;
+    PreScanOptions(spec);
     const auto saved = loadHooks.pathUnresolved;
     loadHooks.pathUnresolved = TellUnresolved;
-    const int loaded = LoadSpec(input, kLoadAdd);
+    const int loaded = LoadSpec(spec, kLoadAdd);
     loadHooks.pathUnresolved = saved;
+    loadState.subtreeSearch = subtree;
     if (!loaded) return;
     DefaultSort();
     FitUsedLast();

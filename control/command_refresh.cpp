@@ -16,7 +16,10 @@ int RefreshCommand(std::string_view) {
     if (!AllocList()) return 0;  // reported; the list stays empty
     FillCells(' ', 78, Attr(Role::INPUT), Pos(2, 1));
     ShowMessage("Control-R pressed for refreshing, please be patient......");
+    // The options the text repeats are for the replay; later loads search as the run does.
+    const int subtree = loadState.subtreeSearch;
     if (LoadSpec(remembered, kLoadRefresh)) DefaultSort();
+    loadState.subtreeSearch = subtree;
     // A new list: the window starts again from its top, whatever the loader's hooks did.
     FitUsedLast();
     GoTop();

@@ -29,8 +29,11 @@ struct VlistStreams {
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
     int errorsSeen = 0;
+    std::string emptyPattern;  // the last path searched that held nothing, for the "No files" line
 };
 VlistStreams streams;
+
+void NoteNoFiles(std::string_view pattern, int) { streams.emptyPattern = pattern; }
 
 char DriveOf(std::string_view path) {
     if (path.size() >= 2 && path[1] == ':') {
@@ -112,7 +115,7 @@ void PrintList() {
 }  // namespace
 
 int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
-    streams = VlistStreams{out, err, 0};
+    streams = VlistStreams{out, err, 0, {}};
     controlState.listPrinter = true;
     AnswerHelpRequest(argc, argv);
     std::string error;
@@ -131,6 +134,7 @@ int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
     loadErrorSink.report = ReportMediaError;
     loadHooks.pathRefused = ReportRefused;
     loadHooks.pathUnresolved = ReportUnresolved;
+    loadHooks.noFiles = NoteNoFiles;
     loadHooks.readList = ReadList;
     listReadHooks.askOpenFailed = ListNotOpened;
     listReadHooks.tellMissing = ListLineMissing;
@@ -144,7 +148,8 @@ int VlistRun(int argc, char** argv, std::FILE* out, std::FILE* err) {
     PrintList();
     // Like a search tool, a run whose named paths found nothing says so and fails.
     if (status == 1 && !streams.errorsSeen) {
-        std::fputs("vlist: No files!!\n", err);
+        if (streams.emptyPattern.empty()) std::fputs("vlist: No files!!\n", err);
+        else std::fprintf(err, "vlist: %s: No files!!\n", streams.emptyPattern.c_str());
         return 1;
     }
     return streams.errorsSeen ? 1 : 0;

@@ -52,7 +52,7 @@ NameParts HostNameParts(std::string_view dosPath) {
         parts.root.clear();
         parts.dir = folder;
     }
-    if (parts.dir.empty() || parts.dir.front() != '/') parts.dir.insert(0, "/");
+    if (parts.dir.empty() || parts.dir.front() != '/') parts.dir.insert(0, 1, '/');
     const size_t dot = parts.name.find('.');
     parts.baseLength = dot == std::string::npos ? parts.name.size() : dot;
     return parts;

@@ -13,9 +13,9 @@ namespace {
 
 const char* FailureMessage(host::ChildFailure failure) {
     switch (failure) {
-    case host::ChildFailure::NoProcessor: return "ERROR, CMD.EXE can not be found for syscall               ";
+    case host::ChildFailure::NoProcessor: return "ERROR, /bin/sh can not be started                        ";
     case host::ChildFailure::NoMemory: return "ERROR, not enough memory is available for syscall         ";
-    case host::ChildFailure::SystemError: return "ERROR, an OS/2 system error occurred                      ";
+    case host::ChildFailure::SystemError: return "ERROR, a system error occurred                            ";
     default: return nullptr;
     }
 }

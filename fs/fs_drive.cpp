@@ -29,6 +29,21 @@ int DiskFree(int drive, uint64_t& freeBytes) {
     return rc;
 }
 
+int FolderFree(std::string_view dosPath, uint64_t& freeBytes) {
+    if (dosPath.size() >= 2 && dosPath[1] == ':') fsState.critDrive = AsciiUpper(dosPath[0]) - 'A';
+    host::FsAllocate fa;
+    int rc = host::DosQueryPathFSInfo(dosPath, fa);
+    if (rc == 0) freeBytes = fa.FreeBytes();
+    return rc;
+}
+
+int FolderSize(std::string_view dosPath, uint64_t& size) {
+    host::FsAllocate fa;
+    int rc = host::DosQueryPathFSInfo(dosPath, fa);
+    if (rc == 0) size = fa.TotalBytes();
+    return rc;
+}
+
 int ClusterSize(int drive, uint32_t& unit) {
     host::FsAllocate fa;
     int rc = host::DosQueryFSInfo(drive, fa);

@@ -65,6 +65,9 @@ int MoveFile(std::string_view oldName, std::string_view newName);
 // ---- drives and directories ------------------------------------------------------------------------
 int DiskSize(int drive, uint64_t& size);
 int DiskFree(int drive, uint64_t& freeBytes);  // sets critDrive first
+// The same asked of the file system that holds a folder, which may be mounted below the drive's own.
+int FolderFree(std::string_view dosPath, uint64_t& freeBytes);  // sets critDrive first
+int FolderSize(std::string_view dosPath, uint64_t& size);
 int ClusterSize(int drive, uint32_t& unit);
 // Letter of the current drive; sets critDrive. Fatal on failure.
 char CurDrive();

@@ -7,6 +7,13 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "filelist/file_list.h"
+#include "view/entry_format.h"
+
+namespace {
+
+constexpr int kFigureWidth = 7;  // Min, Max and Too_Big are 8 columns apart; Bytes has 8 to the border
+
+}  // namespace
 
 std::string FormatRatio(uint64_t units, uint64_t capacity) {
     if (units == 0) return "0.1";
@@ -17,6 +24,23 @@ std::string FormatRatio(uint64_t units, uint64_t capacity) {
     std::snprintf(text, sizeof text, "%llu.%1llu", static_cast<unsigned long long>(whole),
                   static_cast<unsigned long long>(digit));
     return text;
+}
+
+std::string FitKilobytes(uint64_t kilo, int width) {
+    static const char kUnits[] = "KMGTPE";
+    int unit = 0;
+    std::string text = std::to_string(kilo) + 'K';
+    while (static_cast<int>(text.size()) > width && unit < 5) {
+        kilo /= 1024;
+        text = std::to_string(kilo) + kUnits[++unit];
+    }
+    return text;
+}
+
+std::string FitRatio(const std::string& ratio, int width) {
+    if (static_cast<int>(ratio.size()) <= width) return ratio;
+    // Too many for a tenth to matter: the whole diskettes, rounded up, as a count.
+    return FitCount(std::stoull(ratio.substr(0, ratio.find('.'))) + 1, width);
 }
 
 std::vector<DisketteLine> EstimateDiskettes(const std::vector<uint64_t>& sizes, int dirs) {
@@ -50,10 +74,8 @@ std::vector<DisketteLine> EstimateDiskettes(const std::vector<uint64_t>& sizes, 
     for (int k = 0; k < 5; ++k) {
         const bool kUnits = kDisketteTypes[k].unit == 1024;
         const uint64_t total = kUnits ? totalK : totalHalf;
-        char bytes[32];
         const uint64_t kilo = kUnits ? totalK : (totalHalf == 1 ? 2 : totalHalf) / 2;
-        std::snprintf(bytes, sizeof bytes, "%lluK", static_cast<unsigned long long>(kilo));
-        lines[k].bytes = bytes;
+        lines[k].bytes = FitKilobytes(kilo, kFigureWidth + 1);
         lines[k].min = FormatRatio(total, kDisketteTypes[k].capacity);
         lines[k].max = static_cast<uint32_t>(run[k].count);
         lines[k].tooBig = static_cast<uint32_t>(run[k].tooBig);
@@ -92,8 +114,10 @@ void DisketteSpace(int r, int q) {
             const int row = r + 4 + k;
             WriteText(std::string_view(kDisketteTypes[k].name, 5), 5, a, Pos(row, q + 1), 0);
             const DisketteLine& l = lines[k];
-            const std::string max = std::to_string(l.max), big = std::to_string(l.tooBig);
-            WriteText(l.min, static_cast<int>(l.min.size()), a, Pos(row, q + 12), 0);
+            // Each figure keeps a blank before the next column and the border.
+            const std::string min = FitRatio(l.min, kFigureWidth);
+            const std::string max = FitCount(l.max, kFigureWidth), big = FitCount(l.tooBig, kFigureWidth);
+            WriteText(min, static_cast<int>(min.size()), a, Pos(row, q + 12), 0);
             WriteText(max, static_cast<int>(max.size()), a, Pos(row, q + 20), 0);
             WriteText(big, static_cast<int>(big.size()), a, Pos(row, q + 28), 0);
             WriteText(l.bytes, static_cast<int>(l.bytes.size()), a, Pos(row, q + 36), 0);

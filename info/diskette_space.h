@@ -24,6 +24,11 @@ struct DisketteLine {
 // units / capacity as "%d.%1d": one decimal digit, never 0 when there is a remainder; 0 units give "0.1".
 std::string FormatRatio(uint64_t units, uint64_t capacity);
 
+// A number of kilobytes in at most width characters: "98K", or divided by 1,024 until it fits ("4768371M").
+std::string FitKilobytes(uint64_t kilo, int width);
+// A ratio (FormatRatio) in at most width characters: as it is, or the whole diskettes it needs as a count.
+std::string FitRatio(const std::string& ratio, int width);
+
 // The estimate for files of these sizes (in display order) spread over dirs directories.
 std::vector<DisketteLine> EstimateDiskettes(const std::vector<uint64_t>& sizes, int dirs);
 

@@ -119,6 +119,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
     }
     run.diskFigures = OptionIs(Opt::DISKSPACE, 'Y') && kind != kCopyDevice;
     run.drive = target.empty() ? 0 : (target[0] & ~0x20) - 64;
+    if (kind != kCopyDevice) run.folder = kind == kCopyAppend ? target.substr(0, target.rfind('\\') + 1) : target;
     bool noEas = false;
     int result = 0;
     ListedTargets listed;

@@ -74,7 +74,7 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
         // The copy service left no partial target behind and the old one untouched: nothing to delete.
         fsState.lastRc = 0;
         fsState.critPath.clear();
-        return AskEscape("Diskette is Full, change diskettes") ? -1 : 1;
+        return AskEscape("Disk is full, free some space or change volumes") ? -1 : 1;
     }
     return CritError();
 }

@@ -107,7 +107,7 @@ std::string ListLine(int e, ListKind kind) {
         // A name with a blank is quoted, or the reader would take the rest for a note.
         if (line.find(' ') != std::string::npos) line = '"' + line + '"';
     }
-    line += "\r\n";
+    line += '\n';  // the host's line end; lists with CR LF still read
     return line;
 }
 

@@ -57,11 +57,11 @@ int MakeDir(const std::string& dir) {
     }
     uint64_t freeBytes = 0;
     if (dir.size() >= 2 && dir[1] == ':') {
-        if (DiskFree((dir[0] & ~0x20) - 'A' + 1, freeBytes) != 0) {
+        if (FolderFree(dir, freeBytes) != 0) {
             fsState.lastRc = 0;
             return -1;
         }
-        if (freeBytes < kMinFreeForDir) return AskEscape("Diskette is Full  -  change diskettes  ") ? -1 : 0;
+        if (freeBytes < kMinFreeForDir) return AskEscape("Disk is full, free some space or change volumes") ? -1 : 0;
     }
     if (IsDirectory(dir)) return 1;
     AskContinue("Error Creating Directory");

@@ -81,6 +81,7 @@ void MoveAction(int option, std::string_view argument) {
         return;
     }
     run.drive = DriveOf(w) - 64;
+    run.folder = w;
     char* targetBlock = nullptr;
     if (!CopyPath(std::string_view(w).substr(0, w.size() - 1), targetBlock)) return;
 

@@ -75,9 +75,17 @@ void UpdateProgressBox(uint32_t processed, uint32_t total, uint64_t freeSpace, u
     ++opsState.progressDrawings;
 }
 
+int ProgressRun::ReadFree(uint64_t& bytes) const {
+    return folder.empty() ? DiskFree(drive, bytes) : FolderFree(folder, bytes);
+}
+
+int ProgressRun::ReadSize(uint64_t& bytes) const {
+    return folder.empty() ? DiskSize(drive, bytes) : FolderSize(folder, bytes);
+}
+
 void ProgressRun::FrameIfPending() {
     if (!thermometer || !framePending) return;
-    if (diskFigures && DiskSize(drive, diskSize) != 0) diskSize = 0;
+    if (diskFigures && ReadSize(diskSize) != 0) diskSize = 0;
     total = static_cast<uint32_t>(fileList.markedFiles);
     processed = 0;
     framePending = false;
@@ -92,7 +100,7 @@ void ProgressRun::BeforeFile(uint64_t nextSize) {
     const bool ample = freeSpace != UINT64_MAX && nextSize != UINT64_MAX && freeSpace >= kFreeSpaceSlack &&
                        freeSpace - kFreeSpaceSlack >= nextSize;
     if (!ample || freeReadMs == INT64_MIN || now - freeReadMs >= kMinDrawIntervalMs) {
-        if (DiskFree(drive, freeSpace) != 0) freeSpace = UINT64_MAX;  // not a lettered drive: not known
+        if (ReadFree(freeSpace) != 0) freeSpace = UINT64_MAX;  // not a lettered drive: not known
         fsState.lastRc = 0;
         freeReadMs = now;
     }
@@ -130,7 +138,7 @@ void ProgressRun::Finish(std::string_view message, bool argumentGiven) {
     DrawDriveSpace();
     RedrawList(0, 0);
     DrawProgressBox(diskSize, drive, diskFigures);
-    if (DiskFree(drive, freeSpace) != 0) freeSpace = 0;
+    if (ReadFree(freeSpace) != 0) freeSpace = 0;
     fsState.lastRc = 0;
     UpdateProgressBox(processed, total, freeSpace, Attr(Role::THERMB), diskSize, diskFigures);
     ShowCompletion(shown);

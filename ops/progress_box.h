@@ -3,6 +3,7 @@
 // marked and, with disk figures, the target drive's free space and a thermometer of its used space.
 // ProgressRun carries the run's box state through the file loop and draws the completion message.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Blanks rows 6 to 20 (columns 27 to 52 with disk figures, 33 to 52 without) in THERMB and writes
@@ -18,6 +19,7 @@ struct ProgressRun {
     bool diskFigures = false;  // DISKSPACE "Y" and the target is a drive
     bool framePending = true;  // the box must be drawn before the next file
     int drive = 0;             // target drive, 1 for A
+    std::string folder;        // target folder: its own file system gives the figures, when set
     uint64_t diskSize = 0;
     uint64_t freeSpace = 0;
     uint32_t total = 0;        // markedFiles when the box was last drawn
@@ -44,6 +46,10 @@ struct ProgressRun {
     // shows message (saying the run was stopped, when it was) and keeps the key that closes it in
     // opsState.pendingKey. Keys typed during the run are dropped first.
     void Finish(std::string_view message, bool argumentGiven);
+
+private:
+    int ReadFree(uint64_t& bytes) const;
+    int ReadSize(uint64_t& bytes) const;
 };
 
 // How far the work on one large file has come (done of total bytes), at the end of row 2, shown

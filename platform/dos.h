@@ -290,6 +290,9 @@ int DosDeleteDir(std::string_view path);
 // ---- drives, volumes and current directories --------------------------------------------------
 // driveNumber: 0 the current drive, 1 A, 2 B ... level 1 only.
 int DosQueryFSInfo(int driveNumber, FsAllocate& info);
+// The same for the file system that holds a folder (a mount below the drive's folder answers for
+// itself); a folder not made yet answers for the nearest one above it.
+int DosQueryPathFSInfo(std::string_view dosPath, FsAllocate& info);
 // The current drive (1 = A) and the bit map of mapped drives (bit 0 = A).
 int DosQueryCurrentDisk(int& driveNumber, uint32_t& logicalDrives);
 // The drive's current directory, without drive letter and without leading backslash ("" at the root).

@@ -51,22 +51,21 @@ bool MediaPresent(const DriveInfo& d) {
 
 }  // namespace
 
-int DosQueryFSInfo(int driveNumber, FsAllocate& info) {
-    if (int rc = FaultCheck(HostService::QueryFSInfo)) return rc;
-    int idx = DriveIndex(driveNumber);
-    if (idx < 0) return ERROR_INVALID_DRIVE;
-    const DriveInfo& d = State().drives[idx];
-    if (d.removable && !MediaPresent(d)) return ERROR_NOT_READY;
+namespace {
+
+// The figures of the file system that holds hostDir; a drive with a set size answers for its whole
+// tree from that size.
+int FillFsInfo(uint64_t sizeLimit, const std::string& hostRoot, const std::string& hostDir, FsAllocate& info) {
     struct statvfs vs;
-    if (statvfs(d.hostRoot.c_str(), &vs) != 0) return RcFromErrno(errno, ErrnoUse::Path);
+    if (statvfs(hostDir.c_str(), &vs) != 0) return RcFromErrno(errno, ErrnoUse::Path);
     info = FsAllocate{};
     info.idFileSystem = static_cast<uint32_t>(vs.f_fsid);
     info.cbSector = 512;
-    if (d.sizeLimit) {
-        uint64_t used = TreeUsage(d.hostRoot);
+    if (sizeLimit) {
+        uint64_t used = TreeUsage(hostRoot);
         info.cSectorUnit = 1;
-        info.cUnit = d.sizeLimit / 512;
-        info.cUnitAvail = used < d.sizeLimit ? (d.sizeLimit - used) / 512 : 0;
+        info.cUnit = sizeLimit / 512;
+        info.cUnitAvail = used < sizeLimit ? (sizeLimit - used) / 512 : 0;
         return NO_ERROR;
     }
     uint64_t frsize = vs.f_frsize ? vs.f_frsize : vs.f_bsize;
@@ -80,6 +79,34 @@ int DosQueryFSInfo(int driveNumber, FsAllocate& info) {
         info.cUnitAvail = vs.f_bavail * frsize / 512;
     }
     return NO_ERROR;
+}
+
+}  // namespace
+
+int DosQueryFSInfo(int driveNumber, FsAllocate& info) {
+    if (int rc = FaultCheck(HostService::QueryFSInfo)) return rc;
+    int idx = DriveIndex(driveNumber);
+    if (idx < 0) return ERROR_INVALID_DRIVE;
+    const DriveInfo& d = State().drives[idx];
+    if (d.removable && !MediaPresent(d)) return ERROR_NOT_READY;
+    return FillFsInfo(d.sizeLimit, d.hostRoot, d.hostRoot, info);
+}
+
+int DosQueryPathFSInfo(std::string_view dosPath, FsAllocate& info) {
+    if (int rc = FaultCheck(HostService::QueryFSInfo)) return rc;
+    // A folder still to be made is on the file system of the nearest one above it that exists.
+    std::string path(dosPath);
+    Resolved r;
+    int rc;
+    while ((rc = Resolve(path, r)) == ERROR_PATH_NOT_FOUND) {
+        while (path.size() > 3 && path.back() == '\\') path.pop_back();
+        const size_t cut = path.rfind('\\');
+        if (cut == std::string::npos || path.size() <= 3) break;
+        path.resize(cut < 3 ? 3 : cut);
+    }
+    if (rc != 0) return rc;
+    if (r.drive && r.drive->removable && !MediaPresent(*r.drive)) return ERROR_NOT_READY;
+    return FillFsInfo(r.drive ? r.drive->sizeLimit : 0, r.hostRoot, r.lastExists ? r.host : r.parentHost, info);
 }
 
 int DosQueryCurrentDisk(int& driveNumber, uint32_t& logicalDrives) {

@@ -19,7 +19,7 @@ bool HostPathExists(std::string_view hostPath) {
     }
     // A pattern exists when its folder holds a match; the way there must hold no pattern.
     std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    if (dir.empty()) dir = "/";
+    if (dir.empty()) dir.assign(1, '/');
     if (dir.find_first_of("*?") != std::string::npos) return false;
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
     if (!d) return false;

@@ -20,7 +20,7 @@ constexpr void Put(char* dst, std::string_view text) {
 
 constexpr const char* kDefaultLabels[8] = {
     "F1= Help      2= XVU       3= Quit      4= Mark      5= Lists     6= Sort       ",
-    "F7= Command   8= Execute   9= X Editor 10= OS/2     11= ShowHide 12=            ",
+    "F7= Command   8= Execute   9= X Editor 10= Shell    11= ShowHide 12=            ",
     "F1S=A: /D     2= A: /T     3= C: /D     4= C: /T     5= Space     6= New Dir    ",
     "F7S=Add Dir   8= Refresh   9= Wrt List 10= DelDup   11= Make Dir 12=            ",
     "F1C=SortName  2= SortExt   3= SortPath  4= SortSize  5= SortMark  6= SortAttr   ",

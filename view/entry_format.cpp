@@ -70,6 +70,23 @@ std::string FitNumber(uint64_t value, int width, char separator) {
     return text;
 }
 
+std::string FitCount(uint64_t value, int width, char separator) {
+    static const char kUnits[] = " KMGTPE";
+    std::string text = std::to_string(value);
+    if (separator) {
+        std::string grouped;
+        GroupDigits(text, grouped, separator);
+        if (static_cast<int>(grouped.size()) <= width) return grouped;
+    }
+    int unit = 0;
+    while (static_cast<int>(text.size()) > width && unit < 6) {
+        value /= 1000;
+        ++unit;
+        text = std::to_string(value) + kUnits[unit];
+    }
+    return text;
+}
+
 void GroupDigits(std::string_view digits, std::string& dest, char separator) {
     dest.clear();
     const size_t n = digits.size();

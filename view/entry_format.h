@@ -28,6 +28,9 @@ void FormatEntryTail(int w, int pos, char (*cache)[kTailWidth + 1], const TailSt
 // divided by 1024 until it fits with a K, M, G or T after it (never wider than width, never wrapped).
 // With a separator the digits are grouped (GroupDigits) before the fit is judged. width >= 5.
 std::string FitNumber(uint64_t value, int width, char separator = 0);
+// A count (of files, lines, diskettes) in at most width characters: whole, with separators when
+// they fit, else whole without them, else divided by 1,000 until it fits with K, M, G or T after it.
+std::string FitCount(uint64_t value, int width, char separator = 0);
 
 // Copies digits into dest with separator inserted before every group of three digits that has more
 // digits in front of it: "1234567" gives "1,234,567"; "123", "0" and "" stay as they are.

@@ -19,10 +19,16 @@ struct Field {
 constexpr Field kLine{5, 5}, kFiles{17, 5}, kSize{28, 13}, kMarked{44, 5}, kMode{50, 7}, kDrive{58, 1},
     kSpace{66, 13};
 
-// A number in its field; one too wide is shown scaled (K, M, G, T) rather than cut.
+// A size in its field; one too wide is shown scaled (K, M, G, T by 1,024) rather than cut.
 void PutNumber(Field f, uint64_t value, bool grouped) {
     const std::string text = FitNumber(value, f.width, grouped ? countryValues.thousandsSeparator : 0);
     WritePadded(text, f.width, Attr(Role::FOOTING), Pos(FooterRow(), f.column));
+}
+
+// A count in its field: whole where it fits, scaled by 1,000 where it does not.
+void PutCount(Field f, uint64_t value) {
+    WritePadded(FitCount(value, f.width, countryValues.thousandsSeparator), f.width, Attr(Role::FOOTING),
+                Pos(FooterRow(), f.column));
 }
 
 uint64_t NonNegative(int64_t v) { return v < 0 ? 0 : static_cast<uint64_t>(v); }
@@ -31,7 +37,7 @@ uint64_t NonNegative(int64_t v) { return v < 0 ? 0 : static_cast<uint64_t>(v); }
 
 void DrawFooterCounts() {
     const FileList& l = fileList;
-    PutNumber(kLine, NonNegative(int64_t{windowState.current} + 1), false);
+    PutCount(kLine, l.entryCount == 0 ? 0 : NonNegative(int64_t{windowState.current} + 1));
     uint64_t size;
     if (l.markedFiles != 0 || l.markedDirs != 0)
         size = l.markedBytes;
@@ -40,7 +46,7 @@ void DrawFooterCounts() {
     else
         size = l.totalAllocBytes - l.unlistedAllocBytes;
     PutNumber(kSize, size, true);
-    PutNumber(kMarked, NonNegative(int64_t{l.markedDirs} + l.markedFiles), false);
+    PutCount(kMarked, NonNegative(int64_t{l.markedDirs} + l.markedFiles));
 }
 
 void DrawMarkModeField() {
@@ -68,7 +74,7 @@ void DrawFooter() {
     FillCells(' ', ScreenCols(), attr, Pos(FooterRow(), 0));
     WriteText(kTemplate, static_cast<int>(kTemplate.size()), attr, Pos(FooterRow(), 0), 0);
     DrawMarkModeField();
-    PutNumber(kFiles, NonNegative(int64_t{fileList.fileCount} - fileList.unlistedFiles), false);
+    PutCount(kFiles, NonNegative(int64_t{fileList.fileCount} - fileList.unlistedFiles));
     DrawDriveSpace();
     DrawFooterCounts();
 }

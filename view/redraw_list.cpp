@@ -49,10 +49,11 @@ void RedrawList(int32_t step, int full) {
     WindowState& w = windowState;
     const FileList& l = fileList;
     if (l.entryCount == 0) {
-        FillCells(' ', ScreenCols(), Attr(Role::DEFAULT), Pos(kHeaderRow, 0));
+        // An empty list keeps its frame: the header, and a footer whose counts are all zero.
+        DrawHeader(1);
         BlankWindowLines(0);
-        // Old counters must not stay on the screen of an emptied list.
-        if (full) FillCells(' ', ScreenCols(), Attr(Role::FOOTING), Pos(FooterRow(), 0));
+        DrawFooter();
+        return;
     }
     // A caller that changed the number of visible entries without refitting the window must not
     // make us draw positions that no longer exist.

@@ -127,7 +127,7 @@ expect_whole "resized during a child"
 # The shell: one that leaves raw mode, the alternate screen and a hidden cursor, and one killed.
 for c in "stty raw -echo; printf '\\033[?1049h\\033[?25lSHELL LEFTOVER'; exit" "kill -KILL \$\$"; do
   e2e_send F10
-  e2e_wait_for "Press any key to enter OS/2."
+  e2e_wait_for "Press any key to enter"
   e2e_send Space
   # Once the program has left its screen it reads no keys: what is typed now is the shell's.
   for ((i = 0; i < E2E_TIMEOUT * 20; i++)); do

@@ -49,7 +49,7 @@ grep -qx "$E2E_FILES/README.TXT" "$E2E_TMP/edit.log" || e2e_fail "the editor did
 
 # F10: the notice, then a shell in the user's own modes on the normal screen; exit comes back.
 e2e_send F10
-e2e_wait_for "Press any key to enter OS/2."
+e2e_wait_for "Press any key to enter"
 e2e_send Space
 e2e_wait_for "SH>"
 expect_alt 0 "the shell is not on the normal screen"

@@ -30,7 +30,7 @@ e2e_wait_for "Enter filename to create list."
 e2e_type 'C:\out.lst'
 e2e_send Enter
 e2e_wait_gone "Enter filename to create list."
-[ "$(cat "$E2E_FILES/out.lst")" = $'"C:\\A FILE.TXT"\r' ] || e2e_fail "the list holds: $(cat -A "$E2E_FILES/out.lst")"
+[ "$(cat "$E2E_FILES/out.lst")" = $'"C:\\A FILE.TXT"' ] || e2e_fail "the list holds: $(cat -A "$E2E_FILES/out.lst")"
 
 lists_item 1 "Clear current list of files, Get another list."
 e2e_wait_for "Enter full path of directory."

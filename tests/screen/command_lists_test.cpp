@@ -60,7 +60,7 @@ TEST_F(ListsCommandTest, ItemWordsLoadWriteAndReadWithoutPrompts) {
     MarkEntry(static_cast<int>(fileList.order[Find("D:\\w\\a.txt")]));
     MarkEntry(static_cast<int>(fileList.order[Find("D:\\w\\sub")]));
     ListsCommand("WRITE D:\\out.lst");
-    EXPECT_EQ(ReadFile("out.lst"), "D:\\w\\a.txt\r\n");
+    EXPECT_EQ(ReadFile("out.lst"), "D:\\w\\a.txt\n");
 
     // Clear & More left at its prompt: an empty list.
     host::HeadlessPushKeys({kEsc});
@@ -162,3 +162,62 @@ TEST_F(ListsCommandTest, SpaceWaitsForAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<KeyCode> Typed(const std::string& text) {
+    std::vector<KeyCode> keys(text.begin(), text.end());
+    keys.push_back(kEnter);
+    return keys;
+}
+
+}  // namespace
+
+// A line typed at the More files prompt reads host paths as the command line does; an option typed
+// there is for that line only, and a word that only looks like one (a path beginning "/t") never
+// turns the subtree search on.
+TEST_F(ListsCommandTest, TypedLinesReadHostPathsAndKeepTheirOptionsToThemselves) {
+    const std::set<std::string> w = {"D:\\w\\..", "D:\\w\\a.txt", "D:\\w\\sub"};
+    const std::string host = root.string();
+    ASSERT_EQ(host.rfind('/', 0), 0u);
+    struct Case {
+        std::string typed;
+        std::set<std::string> shown;
+        int keys;  // taken by the messages
+    };
+    const std::vector<Case> cases = {
+        {host + "/w", w, 0},
+        {host + "/w/", w, 0},
+        {"\"" + host + "/w\"", w, 0},
+        {"D:/w", w, 0},
+        {host + "/w/*.txt", {"D:\\w\\a.txt"}, 0},
+        {host + "/w/sub/../a.txt", {"D:\\w\\a.txt"}, 0},
+        // Not an option and not a path: told and left out; nothing else changes.
+        {"/tx D:\\w", w, 1},
+        {"/userprof=x D:\\w", w, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host::HeadlessPushKeys({kEsc});
+        ListsCommand("CLEAR");
+        host::HeadlessPushKeys(Typed(c.typed));
+        for (int i = 0; i < c.keys; ++i) host::HeadlessPushKeys({kEnter});
+        ListsCommand("MORE");
+        EXPECT_EQ(host::HeadlessPendingKeys(), 0);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(loadState.subtreeSearch, 0);
+    }
+
+    // /T searches below for its own line; the next line searches as the run does.
+    host::HeadlessPushKeys({kEsc});
+    ListsCommand("CLEAR");
+    host::HeadlessPushKeys(Typed(host + "/w /T"));
+    ListsCommand("MORE");
+    EXPECT_EQ(Shown().count("D:\\w\\sub\\b.txt"), 1u);
+    EXPECT_EQ(loadState.subtreeSearch, 0);
+    ListsCommand("CLEAR D:\\w");
+    EXPECT_EQ(Shown(), w);
+    RefreshCommand("");
+    EXPECT_EQ(Shown(), w);
+    EXPECT_EQ(loadState.subtreeSearch, 0);
+}

@@ -1,8 +1,10 @@
 // COMMAND, SHELL, Enter on a file and the command-line bindings, run for real on the headless
 // screen: children are real commands in the data folder, and the user's screen is a transcript.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "exec/child_environment.h"
 #include "exec/marked_runs.h"
@@ -102,10 +104,23 @@ TEST_F(ExecCommands, EnterOnAFileRunsTheEnterCommandQuietly) {
 }
 
 TEST_F(ExecCommands, ShellShowsItsNoticeAndEscGoesBack) {
+    // The notice names the shell that will run.
+    const char* userShell = std::getenv("SHELL");
+    const std::string savedShell = userShell ? userShell : "";
+    unsetenv("OS2_SHELL");
+    for (const auto& [shell, notice] : {std::pair{"/bin/bash", "Press any key to enter bash."},
+                                        std::pair{"/usr/bin/zsh -l", "Press any key to enter zsh."}}) {
+        setenv("SHELL", shell, 1);
+        Go({kF10});
+        EXPECT_NE(Text(1, 1, 78).find(notice), std::string::npos) << Text(1, 1, 78);
+    }
+    unsetenv("SHELL");
+    Go({kF10});
+    EXPECT_NE(Text(1, 1, 78).find("Press any key to enter sh."), std::string::npos) << Text(1, 1, 78);
+    if (userShell) setenv("SHELL", savedShell.c_str(), 1);
     setenv("OS2_SHELL", "echo shell>>SHELL.LOG", 1);
     Go({kF10});
-    EXPECT_EQ(Text(1, 28, 28), "Press any key to enter OS/2.");
-    EXPECT_EQ(Text(2, 15, 45), "Type EXIT any time you want to reenter VELTA.");
+    EXPECT_NE(Text(2, 1, 78).find("Type exit any time you want to reenter VELTA."), std::string::npos);
     Go({kF10, kEsc});
     EXPECT_FALSE(Exists("SHELL.LOG"));
     Go({kF10, kSpace, kDown});

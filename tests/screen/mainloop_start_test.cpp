@@ -101,6 +101,10 @@ TEST_F(MainLoopStart, UnmappedDriveIsToldOnceAndNothingLoads) {
 TEST_F(MainLoopStart, MissingFolderInPatternIsTold) {
     Run({}, 25, 80, {"C:\\NOPE\\*.C"});
     EXPECT_TRUE(ScreenHas("Path not Found: C:\\NOPE\\*.C"));
+    // After the message: the empty list's frame, its header and a footer of zeros.
+    Run({kSpace}, 25, 80, {"C:\\NOPE\\*.C"});
+    EXPECT_EQ(Text(4, 0, 24), " Filename      Fullpath ");
+    EXPECT_EQ(Text(FooterRow(), 0, 50), "Line=0     Files=0     Size=0             M=0     ");
     const RunEnd end = Run({kSpace, kQ}, 25, 80, {"C:\\NOPE\\*.C"});
     EXPECT_TRUE(end.quit);
     EXPECT_EQ(fileList.entryCount, 0);

@@ -86,7 +86,7 @@ TEST_F(OpsSafety, FailingServicesNeverLoseOrDamageAFile) {
                         const bool srcThere = std::filesystem::exists(src);
                         if (srcThere) EXPECT_EQ(Slurp(src), data) << name << " source changed";
                         else EXPECT_TRUE(moving) << name << " source lost by a copy";
-                        if (!srcThere) EXPECT_EQ(Slurp(dst), data) << name << " moved but its copy is not whole";
+                        if (!srcThere) { EXPECT_EQ(Slurp(dst), data) << name << " moved but its copy is not whole"; }
                         if (std::filesystem::exists(dst)) {
                             const std::string got = Slurp(dst);
                             EXPECT_TRUE(got == data || (name == "b.txt" && got == oldB)) << name << " target damaged";
@@ -101,7 +101,7 @@ TEST_F(OpsSafety, FailingServicesNeverLoseOrDamageAFile) {
 }
 
 // An emulated diskette: a file that does not fit is told before anything is written, and a file the
-// free-space figure lets through but the disk cannot hold ends with "Diskette is Full" and no file.
+// free-space figure lets through but the disk cannot hold ends with "Disk is full" and no file.
 TEST_F(OpsSafety, AFullDisketteLeavesNoTarget) {
     std::filesystem::create_directories(root / "floppy");
     Put(root / "data/big1.bin", std::string(700000, '1'));
@@ -126,12 +126,12 @@ TEST_F(OpsSafety, AFullDisketteLeavesNoTarget) {
     EXPECT_EQ(copies(), std::make_pair(2, 1));
     EXPECT_EQ(Strays(root), 0);
 
-    // The disk fills while a file is written: "Diskette is Full", and Esc stops with nothing left.
+    // The disk fills while a file is written: "Disk is full", and Esc stops with nothing left.
     std::filesystem::remove_all(root / "data");
     Put(root / "data/small.txt", std::string(1000, 's'));
     BindF12("COPY NORMAL A:\\", [] { host::HostInjectFault(host::HostService::Write, 1, 112); });
     Run({kAltF1, kF12, kEnter});
-    EXPECT_TRUE(ScreenHas("Diskette is Full, change diskettes"));
+    EXPECT_TRUE(ScreenHas("Disk is full, free some space or change volumes"));
     BindF12("COPY NORMAL A:\\", [] { host::HostInjectFault(host::HostService::Write, 1, 112); });
     Run({kAltF1, kF12, kEnter, kEscKey});
     EXPECT_FALSE(std::filesystem::exists(root / "floppy/SMALL.TXT"));
@@ -224,4 +224,19 @@ TEST_F(OpsSafetyTmpfs, ASparseFileLongerThanTheFreeSpaceIsCopied) {
     ASSERT_EQ(stat(dst.c_str(), &db), 0);
     EXPECT_LE(db.st_blocks * 512, sb.st_blocks * 512 + (1 << 20));
     EXPECT_EQ(Strays(mountDir), 0);
+}
+
+// A file system mounted below a drive's folder answers for itself: the copy into it is told it will
+// not fit before anything is written, and the progress box shows that file system's figures.
+TEST_F(OpsSafetyTmpfs, AMountBelowTheDriveFolderGivesTheSpaceFigures) {
+    if (!mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    extraDrives = "D=" + root.string();
+    Put(root / "data/big.bin", std::string(400 * 1024, 'b'));
+    BindF12("COPY NORMAL D:\\SMALL\\");
+    Run({kAltF1, kF12, kEnter});
+    EXPECT_TRUE(ScreenHas("will not fit, disk is near full!"));
+    EXPECT_TRUE(ScreenHas("262,144")) << "the mounted file system's size in the box";
+    EXPECT_FALSE(std::filesystem::exists(mountDir / "big.bin"));
+    EXPECT_EQ(Strays(mountDir), 0);
+    EXPECT_EQ(Slurp(root / "data/big.bin"), std::string(400 * 1024, 'b'));
 }

@@ -206,7 +206,7 @@ TEST_F(HostileNames, SubcopyRebuildsTheFolderAroundTheName) {
                 << Screen();
             const Tree after = Snapshot();
             for (const auto& [path, data] : after)
-                if (!before.count(path)) EXPECT_EQ(path.back(), '/') << path;
+                if (!before.count(path)) { EXPECT_EQ(path.back(), '/') << path; }
             for (const auto& [path, data] : before) EXPECT_EQ(after.count(path), 1u) << path;
             continue;
         }

@@ -140,18 +140,20 @@ TEST_F(ListRender, ThreeEntriesBlankTheRestOfTheWindow) {
     }
 }
 
-TEST_F(ListRender, EmptyListBlanksHeaderWindowAndFooter) {
+// An empty list keeps its frame: the header, blank lines, and a footer of zeros in place of old counts.
+TEST_F(ListRender, EmptyListKeepsHeaderAndFooterAndBlanksTheWindow) {
     Open();
     for (int r = 0; r < 25; ++r) FillCells('#', 80, 0x07, Pos(r, 0));
     FitUsedLast();
     GoTop();
     RedrawList(0, 1);
-    EXPECT_EQ(Text(4), std::string(80, ' '));
+    EXPECT_EQ(Text(4, 0, 24), " Filename      Fullpath ");
     for (int w = 0; w <= 16; ++w) EXPECT_EQ(Text(Row(w)), std::string(80, ' '));
-    EXPECT_EQ(Text(22), std::string(80, ' '));
+    EXPECT_EQ(Text(22, 0, 50), "Line=0     Files=0     Size=0             M=0     ");
     // The mark-mode field draws nothing on an empty list.
+    const std::string footer = Text(22);
     DrawMarkModeField();
-    EXPECT_EQ(Text(22), std::string(80, ' '));
+    EXPECT_EQ(Text(22), footer);
 }
 
 TEST_F(ListRender, EverythingUnlistedClearsTheOldLines) {

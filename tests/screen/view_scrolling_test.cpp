@@ -358,7 +358,7 @@ TEST_F(Scrolling, MillionEntriesPageWithoutWalkingTheList) {
 
     GoBottom();
     RedrawList(0, 1);
-    EXPECT_EQ(Text(22, 0, 11), "Line=976K  ");
+    EXPECT_EQ(Text(22, 0, 11), "Line=1000K ");
     const uint64_t steps2 = windowState.stepMoves, tails2 = listView.tailsFormatted;
     PageUpCommand();
     RedrawList(0, 0);

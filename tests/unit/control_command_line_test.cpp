@@ -49,19 +49,19 @@ TEST(CommandLine, TableOfCommandLines) {
         {{"?"}, 0, CommandLineAction::ShowUsage, "", 0, nullptr, ""},
         {{"?", "c:"}, 0, CommandLineAction::ShowUsage, "", 0, nullptr, ""},
         {{"c:", "?"}, 0, CommandLineAction::Run, "\"c:\" \"?\" ", 0, nullptr, ""},
-        {{"/x"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /X\n"},
-        {{"/x", "?"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /X\n"},
+        {{"/x"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /X: no option, file or folder has that name\n"},
+        {{"/x", "?"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /X: no option, file or folder has that name\n"},
         {{"/q", "c:", "/zz"}, 0, CommandLineAction::UsageError, "", 0, nullptr,
-         "Invalid option /Q\nInvalid option /ZZ\n"},
-        {{"/userprof"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /USERPROF\n"},
+         "Invalid option /Q: no option, file or folder has that name\nInvalid option /ZZ: no option, file or folder has that name\n"},
+        {{"/userprof"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /USERPROF: no option, file or folder has that name\n"},
         // However long, the option is told whole and its line ends.
-        {{longOption}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option " + longOption + "\n"},
+        {{longOption}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option " + longOption + ": no option, file or folder has that name\n"},
         {{"/PROFILE"}, 0, CommandLineAction::UsageError, "", 0, nullptr, profileMsg},
         {{"/profile", "a.pro"}, 0, CommandLineAction::UsageError, "", 0, nullptr, profileMsg},
         {{"/profile", "a", "b", "c"}, 0, CommandLineAction::UsageError, "", 0, nullptr, profileMsg},
         {{"c:", "/profile", "a"}, 0, CommandLineAction::UsageError, "", 0, nullptr, profileMsg},
         {{"/PROFILEX", "a", "b"}, 0, CommandLineAction::UsageError, "", 0, nullptr,
-         "Invalid option /PROFILEX\n"},
+         "Invalid option /PROFILEX: no option, file or folder has that name\n"},
         {{"a\"b"}, 0, CommandLineAction::UsageError, "", 0, nullptr, "Invalid path a\"b\n"},
         {{"/SFANAPDSDEADTAUAD"}, 0, CommandLineAction::UsageError, "", 0, nullptr,
          "Sort option too long (at most 15 letters): /SFANAPDSDEADTAUAD\n"},
@@ -77,7 +77,7 @@ TEST(CommandLine, TableOfCommandLines) {
         if (c.action == CommandLineAction::Run) {
             EXPECT_EQ(r.subtreeFlag, c.subtree);
             EXPECT_EQ(r.sortSpecGiven, c.sortSpec != nullptr);
-            if (c.sortSpec) EXPECT_EQ(r.sortSpec, c.sortSpec);
+            if (c.sortSpec) { EXPECT_EQ(r.sortSpec, c.sortSpec); }
         }
     }
 }

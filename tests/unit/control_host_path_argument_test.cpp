@@ -57,8 +57,8 @@ TEST(HostPathArgument, AmbiguousArgumentsTable) {
         // Neither an option nor an existing path: read as it always was.
         {{"/tmpx"}, CommandLineAction::Run, "/TMPX ", 1, nullptr, ""},
         {{"/sbinx"}, CommandLineAction::Run, "/SBINX ", 0, "BINX", ""},
-        {{"/x"}, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /X\n"},
-        {{"/PROFILEX"}, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /PROFILEX\n"},
+        {{"/x"}, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /X: no option, file or folder has that name\n"},
+        {{"/PROFILEX"}, CommandLineAction::UsageError, "", 0, nullptr, "Invalid option /PROFILEX: no option, file or folder has that name\n"},
         // A name holding a backslash cannot be reached by a drive path.
         {{"/tmp/a\\b"}, CommandLineAction::UsageError, "", 0, nullptr, "Invalid path /tmp/a\\b\n"},
         {{"/tmp/a\"b"}, CommandLineAction::UsageError, "", 0, nullptr, "Invalid path /tmp/a\"b\n"},
@@ -74,7 +74,7 @@ TEST(HostPathArgument, AmbiguousArgumentsTable) {
         if (c.action == CommandLineAction::Run) {
             EXPECT_EQ(r.subtreeFlag, c.subtree);
             EXPECT_EQ(r.sortSpecGiven, c.sortSpec != nullptr);
-            if (c.sortSpec) EXPECT_EQ(r.sortSpec, c.sortSpec);
+            if (c.sortSpec) { EXPECT_EQ(r.sortSpec, c.sortSpec); }
         }
     }
 }

@@ -168,11 +168,11 @@ TEST(ControlProcess, QuestionMarkPrintsUsageAndEndsWithZero) {
 TEST(ControlProcess, InvalidOptionShownInUpperCaseThenUsageAndStatusOne) {
     RunResult r = RunVelta("/x");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Invalid option /X\n" + UsageLines());
+    EXPECT_EQ(r.out, "Invalid option /X: no option, file or folder has that name\n" + UsageLines());
 
     r = RunVelta("/x '?'");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Invalid option /X\n" + UsageLines());
+    EXPECT_EQ(r.out, "Invalid option /X: no option, file or folder has that name\n" + UsageLines());
 }
 
 TEST(ControlProcess, ProfileOptionWithoutItsTwoNames) {

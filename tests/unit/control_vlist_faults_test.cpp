@@ -111,7 +111,11 @@ TEST_F(VlistFaults, EachErrorIsOneLineAndTheRestIsListed) {
                 // A search that finds no directory to open means nothing is there; when that
                 // leaves the list empty, the run says so.
                 if (fired && service == HostService::FindFirst && (rc == 2 || rc == 3)) {
-                    EXPECT_EQ(r.err, r.out.empty() ? "vlist: No files!!\n" : "");
+                    if (r.out.empty()) {
+                        EXPECT_TRUE(r.err.starts_with("vlist: ") && r.err.ends_with(": No files!!\n")) << r.err;
+                    } else {
+                        EXPECT_EQ(r.err, "");
+                    }
                     continue;
                 }
                 // Code 2 anywhere else is retried silently and the list comes out whole.

@@ -176,7 +176,7 @@ TEST_F(LoadTree, MakeFullPathTable) {
     for (const auto& c : cases) {
         std::string p = c.in;
         EXPECT_EQ(MakeFullPath(p), c.rc) << c.in;
-        if (c.out) EXPECT_EQ(p, c.out) << c.in;
+        if (c.out) { EXPECT_EQ(p, c.out) << c.in; }
     }
     // A subfolder of the current folder's name wins over the folder itself.
     std::filesystem::create_directories(P("c/WORK/WORK"));

@@ -78,7 +78,7 @@ TEST_F(VlistRun, BadPathsAreToldOnStandardError) {
     // A pattern that matches nothing in an existing folder is no error of the path, but no files.
     EXPECT_NE(Run(drives, "'T:\\*.NONE'", out, err), 0);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err, "vlist: No files!!\n");
+    EXPECT_EQ(err, "vlist: T:\\*.NONE: No files!!\n");
     EXPECT_NE(Run("T=relative", "'T:\\'", out, err), 0);
     EXPECT_NE(err.find("VELTA_DRIVES"), std::string::npos);
     EXPECT_EQ(Run(drives, "/X", out, err) >> 8, 1);  // usage after an invalid option

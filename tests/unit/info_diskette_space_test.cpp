@@ -67,6 +67,20 @@ TEST(DisketteEstimate, EdgeCases) {
           "nothing marked");
 }
 
+// A 5 TB file: every figure still fits its column of the box.
+TEST(DisketteEstimate, WideFiguresAreScaledToTheirColumns) {
+    const std::vector<DisketteLine> lines = EstimateDiskettes({5000000000000ull}, 1);
+    EXPECT_EQ(lines[0].bytes, "4768371M");
+    for (const DisketteLine& l : lines) {
+        EXPECT_LE(l.bytes.size(), 8u) << l.bytes;
+        EXPECT_LE(FitRatio(l.min, 7).size(), 7u) << l.min;
+    }
+    EXPECT_EQ(FitRatio("13793104.1", 7), "13793K");
+    EXPECT_EQ(FitRatio("4.3", 7), "4.3");
+    EXPECT_EQ(FitKilobytes(1536, 8), "1536K");
+    EXPECT_EQ(FitKilobytes(123456789, 8), "120563M");
+}
+
 TEST(DisketteEstimate, CountsDirectoriesOfMarkedFilesOnly) {
     ResetProgramState();
     ASSERT_EQ(AllocList(), 1);

@@ -72,7 +72,7 @@ TEST(DecodeDate, CountryOrdersAndEdges) {
         SCOPED_TRACE(std::string(c.text) + " order " + c.order);
         uint32_t date = 0xDEAD;
         EXPECT_EQ(DecodeDate(c.text, c.order, date), c.valid);
-        if (c.valid) EXPECT_EQ(date, PackDate(c.year, c.month, c.day));
+        if (c.valid) { EXPECT_EQ(date, PackDate(c.year, c.month, c.day)); }
     }
 }
 
@@ -108,7 +108,7 @@ TEST(DecodeTime, TwelveHourFormsAndTwoSecondSteps) {
         SCOPED_TRACE(c.text);
         uint32_t time = 0xBEEF;
         EXPECT_EQ(DecodeTime(c.text, time), c.valid);
-        if (c.valid) EXPECT_EQ(time, PackTime(c.hours, c.minutes, c.seconds));
+        if (c.valid) { EXPECT_EQ(time, PackTime(c.hours, c.minutes, c.seconds)); }
     }
 }
 

@@ -66,9 +66,9 @@ TEST_F(WriteListFiles, WriteThenReadGivesTheSameFiles) {
 
     ASSERT_EQ(WriteList("C:\\out.lst", ListKind::Names), 0);
     const std::string text = Read("c/out.lst");
-    EXPECT_NE(text.find("C:\\src\\a.txt\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("C:\\src\\a.txt\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("unmarked"), std::string::npos);
-    EXPECT_EQ(text.find("C:\\src\\my dir\r\n"), std::string::npos);  // no directory lines
+    EXPECT_EQ(text.find("C:\\src\\my dir\n"), std::string::npos);  // no directory lines
 
     Reload();
     ASSERT_EQ(ReadList("C:\\out.lst"), 1);
@@ -81,7 +81,7 @@ TEST_F(WriteListFiles, ReplacesAnOldListWholeAndLeavesNothingBeside) {
     ASSERT_EQ(LoadSpec("C:\\a.txt ", kLoadAdd), 1);
     MarkAll();
     ASSERT_EQ(WriteList("C:\\out.lst", ListKind::Names), 0);
-    EXPECT_EQ(Read("c/out.lst"), "C:\\a.txt\r\n");
+    EXPECT_EQ(Read("c/out.lst"), "C:\\a.txt\n");
     EXPECT_EQ(Leftovers("c"), (std::set<std::string>{"a.txt", "out.lst"}));
 
     // Nothing marked: an empty list.
@@ -97,7 +97,7 @@ TEST_F(WriteListFiles, DetailsLinesCannotBeReadBackAsNames) {
     ASSERT_EQ(WriteList("C:\\ex.lst", ListKind::Details), 0);
     const std::string text = Read("c/ex.lst");
     ASSERT_GT(text.size(), static_cast<size_t>(kTailWidth + 1));
-    EXPECT_EQ(text.substr(kTailWidth), " C:\\a.txt\r\n");
+    EXPECT_EQ(text.substr(kTailWidth), " C:\\a.txt\n");
     Reload();
     ASSERT_EQ(ReadList("C:\\ex.lst"), 1);
     EXPECT_EQ(fileList.entryCount, 0);
@@ -111,7 +111,7 @@ TEST_F(WriteListFiles, PrinterNameWithAColonGoesToThePrinter) {
     setenv("VELTA_PRINTER", ("cat > '" + printed + "'").c_str(), 1);
     EXPECT_EQ(WriteList("lpt1:", ListKind::Names), 0);
     unsetenv("VELTA_PRINTER");
-    EXPECT_EQ(Read("printed"), "C:\\a.txt\r\n");
+    EXPECT_EQ(Read("printed"), "C:\\a.txt\n");
     EXPECT_FALSE(std::filesystem::exists(P("c/lpt1")));
 }
 

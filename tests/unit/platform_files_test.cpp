@@ -369,7 +369,7 @@ TEST_F(TempDrives, CopyDetailsServeAndNeverCostAFile) {
         EXPECT_EQ(Read(std::string("d/") + name), Read(std::string("c/") + name));
         FileStatus3 info;
         ASSERT_EQ(DosQueryPathInfo(to, info), 0);
-        if (details.attributesKnown) EXPECT_EQ(details.attributes, info.attrFile);
+        if (details.attributesKnown) { EXPECT_EQ(details.attributes, info.attrFile); }
         // Without a record the copy knows the attributes; with one it leaves the asking to the caller.
         EXPECT_EQ(details.attributesKnown, std::string(name) != "tagged.txt");
     }
@@ -439,7 +439,7 @@ TEST_F(TempDrives, CopyTellsItsProgressUpToTheWholeFile) {
     ASSERT_GE(progressHeard.size(), 3u);  // moved in steps, not in one jump
     for (size_t i = 0; i < progressHeard.size(); ++i) {
         EXPECT_EQ(progressHeard[i].second, data.size());
-        if (i > 0) EXPECT_GT(progressHeard[i].first, progressHeard[i - 1].first);
+        if (i > 0) { EXPECT_GT(progressHeard[i].first, progressHeard[i - 1].first); }
     }
     EXPECT_EQ(progressHeard.back().first, data.size());
 }

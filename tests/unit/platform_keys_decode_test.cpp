@@ -403,7 +403,7 @@ TEST(KeyDecode, ArbitraryBytesAreAlwaysConsumed) {
             ASSERT_GT(used, 0u) << Hex(bytes);
             ASSERT_LE(used, rest.size());
             for (const KeyEvent& e : out)
-                if (e.kind == EventKind::Key) EXPECT_NE(e.code, 0) << Hex(bytes);
+                if (e.kind == EventKind::Key) { EXPECT_NE(e.code, 0) << Hex(bytes); }
             rest.remove_prefix(used);
         }
     }

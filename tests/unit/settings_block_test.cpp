@@ -90,7 +90,7 @@ TEST_F(SettingsBlockTest, LabelLinesHaveKeyNamesAndEightCharacterFields) {
     // Label field of key r starts at column 4 + 13 r.
     EXPECT_EQ(LabelLine(0).substr(4 + 13 * 2, 8), "Quit    ");
     EXPECT_EQ(LabelLine(1).substr(0, 4), "F7= ");
-    EXPECT_EQ(LabelLine(1).substr(4 + 13 * 3, 8), "OS/2    ");
+    EXPECT_EQ(LabelLine(1).substr(4 + 13 * 3, 8), "Shell   ");
     EXPECT_EQ(LabelLine(5).substr(4 + 13 * 4, 8), "SortRstr");
     EXPECT_EQ(LabelLine(7).substr(4 + 13 * 5 - 4, 12), "12=         ");
     EXPECT_EQ(LabelLine(2).substr(0, 14), "F1S=A: /D     ");

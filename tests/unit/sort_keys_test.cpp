@@ -73,7 +73,7 @@ TEST_F(SortKeysTest, EveryComparatorIsAStrictOrderInBothDirections) {
                     ASSERT_EQ(Sign(ab), -Sign(ba)) << a << " " << b;
                     if (ab >= 0) continue;
                     for (uint32_t c = 0; c < n; ++c)
-                        if (Compare(key, b, c) < 0) ASSERT_LT(Compare(key, a, c), 0) << a << " " << b << " " << c;
+                        if (Compare(key, b, c) < 0) { ASSERT_LT(Compare(key, a, c), 0) << a << " " << b << " " << c; }
                 }
             }
         }

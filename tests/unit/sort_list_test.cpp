@@ -246,7 +246,7 @@ TEST_F(SortListTest, ProgressHooksEverySixteenStepsAndFullAtTheEndWhenThermoIsOn
     // The entries in place so far: growing, and the whole list at the end.
     for (size_t i = 0; i < progressLog.steps.size(); ++i) {
         EXPECT_LE(progressLog.steps[i], 2000u);
-        if (i > 0) EXPECT_LE(progressLog.steps[i - 1], progressLog.steps[i]);
+        if (i > 0) { EXPECT_LE(progressLog.steps[i - 1], progressLog.steps[i]); }
     }
     EXPECT_EQ(progressLog.steps.back(), 2000u);
     EXPECT_LT(progressLog.steps[progressLog.steps.size() - 2], 2000u);

@@ -143,4 +143,20 @@ TEST(FitNumberTest, ScalesOnlyWhatDoesNotFit) {
     EXPECT_EQ(FitNumber(0, 5), "0");
 }
 
+// Counts read as counts: whole wherever the digits fit, and thousands, not multiples of 1,024.
+TEST(FitCountTest, WholeWhereItFitsScaledByAThousandWhereNot) {
+    struct Case {
+        uint64_t value;
+        int width;
+        char separator;
+        const char* text;
+    } cases[] = {
+        {0, 5, ',', "0"},         {9999, 5, ',', "9,999"},    {12345, 5, ',', "12345"},
+        {99999, 5, ',', "99999"}, {100000, 5, ',', "100K"},   {1002001, 5, ',', "1002K"},
+        {99999999, 5, 0, "99M"},  {1234567, 9, ',', "1,234,567"}, {1234567, 7, 0, "1234567"},
+        {18446744073709551615ull, 5, ',', "18E"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitCount(c.value, c.width, c.separator), c.text) << c.value;
+}
+
 }  // namespace

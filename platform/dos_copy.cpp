@@ -35,7 +35,8 @@ constexpr int kNoExtents = -1;  // CopyExtents: the source's extents cannot be a
 // gives out its length, so that the holes of a sparse source stay holes. copied receives the length
 // covered: expect, or less where the source turned out shorter. Answers kNoExtents, with nothing
 // written, where the source's extents cannot be asked for.
-int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, void (*progress)(uint64_t, uint64_t)) {
+using Progress = bool (*)(uint64_t, uint64_t);
+int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, Progress progress) {
     copied = 0;
     const size_t step = progress ? size_t{16} << 20 : size_t{1} << 30;
     bool kernelCopy = true;
@@ -84,7 +85,7 @@ int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, void (*progr
                 break;
             }
             pos += static_cast<uint64_t>(n);
-            if (progress) progress(pos, expect);
+            if (progress && !progress(pos, expect)) return ERROR_OPERATION_ABORTED;
         }
     }
     // A source that shrank is not padded out: the length check after the copy refuses it.
@@ -100,7 +101,6 @@ int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, void (*progr
 // position is not used, so a handle the caller opened serves as well as one opened here. progress
 // (when given) hears the bytes copied after every step; its false stops the copy (with
 // ERROR_OPERATION_ABORTED) unless it may not stop.
-using Progress = bool (*)(uint64_t, uint64_t);
 int CopyData(int in, int out, uint64_t expect, uint64_t& copied, Progress progress = nullptr, bool mayStop = true) {
     copied = 0;
     loff_t inPos = 0;

@@ -70,7 +70,9 @@ TEST_F(StopScreen, EscBetweenFilesAsksAndStopsAfterTheFileOrGoesOn) {
         EXPECT_TRUE(fs::exists(target / "a.txt"));
         EXPECT_EQ(fs::exists(target / "b.txt"), c.rest);
         EXPECT_EQ(fs::exists(target / "c.txt"), c.rest);
-        if (move) EXPECT_EQ(fs::exists(D("b.txt")), !c.rest) << "a file not moved stays";
+        if (move) {
+            EXPECT_EQ(fs::exists(D("b.txt")), !c.rest) << "a file not moved stays";
+        }
         // What was not done stays marked, to be done later.
         EXPECT_EQ(fileList.markedFiles, c.rest ? 0 : 2);
         EXPECT_EQ(host::HeadlessPendingTypedMeanwhile(), 0);

@@ -31,7 +31,7 @@ struct Meddling {
 };
 Meddling meddling;
 
-void Meddle(uint64_t copied, uint64_t total) {
+bool Meddle(uint64_t copied, uint64_t total) {
     meddling.mostCopied = std::max(meddling.mostCopied, copied);
     meddling.total = total;
     if (meddling.change == Change::SameSize) {
@@ -42,6 +42,7 @@ void Meddle(uint64_t copied, uint64_t total) {
         --meddling.growCalls;
         std::ofstream(meddling.path, std::ios::binary | std::ios::app) << std::string(1 << 20, 'g');
     }
+    return true;
 }
 
 // Sets a file's modification time well into the past, so that a rewrite in the same clock tick

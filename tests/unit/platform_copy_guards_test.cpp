@@ -81,9 +81,11 @@ protected:
         TempDrives::TearDown();
     }
     // Copies with the progress callback that changes the source.
-    int CopyMeddled(const std::string& from, const std::string& to, uint32_t options) {
+    // inPlace: the user agreed to a rewrite in place where only that fits.
+    int CopyMeddled(const std::string& from, const std::string& to, uint32_t options, bool inPlace = false) {
         CopyDetails details;
         details.progress = Meddle;
+        details.inPlace = inPlace;
         return DosCopy(from, to, options, &details);
     }
 };
@@ -106,7 +108,8 @@ TEST_F(CopyGuards, ASourceChangedWhileReadIsRefused) {
         {"new target", "C:\\NEW.TXT", "c/NEW.TXT", 0, nullptr},
         {"replaced beside", "C:\\OLD.TXT", "c/OLD.TXT", DCPY_EXISTING, "old"},
         {"appended", "C:\\LOG.TXT", "c/LOG.TXT", DCPY_APPEND, "log"},
-        // The emulated drive has no room for a second copy: the old target is rewritten in place.
+        // The emulated drive has no room for a second copy: the old target is rewritten in place
+        // (where the user agreed to it).
         {"rewritten in place", "E:\\OLD.TXT", "e/OLD.TXT", DCPY_EXISTING, nullptr},
     };
     for (const Case& c : cases) {
@@ -119,7 +122,7 @@ TEST_F(CopyGuards, ASourceChangedWhileReadIsRefused) {
             Write("c/LOG.TXT", "log");
             Write("e/OLD.TXT", old);
             meddling = Meddling{P("c/src.txt").string(), change, 1};
-            const int rc = CopyMeddled("C:\\src.txt", c.target, c.options);
+            const int rc = CopyMeddled("C:\\src.txt", c.target, c.options, c.target[0] == 'E');
             if (change == Change::None) {
                 EXPECT_EQ(rc, 0);
                 EXPECT_EQ(Read(c.hostTarget), c.options & DCPY_APPEND ? "log" + data : data);
@@ -176,13 +179,15 @@ TEST_F(CopyGuards, AReadOnlyTargetIsNotReplaced) {
     EXPECT_EQ(Read("c/ro.txt"), "old");
 }
 
-// With no room for a second copy the old target is rewritten in place: a shorter file leaves none
-// of the old tail behind.
+// With no room for a second copy the old target is rewritten in place once the user agreed: a
+// shorter file leaves none of the old tail behind.
 TEST_F(CopyGuards, ARewriteInPlaceCutsTheOldTail) {
     Map("C=c;E=e,size=12288");
     Write("c/src.txt", std::string(5000, 'n'));
     Write("e/OLD.TXT", std::string(10000, 'o'));
-    ASSERT_EQ(DosCopy("C:\\src.txt", "E:\\OLD.TXT", DCPY_EXISTING), 0);
+    CopyDetails details;
+    details.inPlace = true;
+    ASSERT_EQ(DosCopy("C:\\src.txt", "E:\\OLD.TXT", DCPY_EXISTING, &details), 0);
     EXPECT_EQ(Read("e/OLD.TXT"), std::string(5000, 'n'));
 }
 

@@ -56,7 +56,8 @@ echo "stopped after $done_count of $count files"
 # One large file: Esc inside it, then Stop.
 e2e_new_run
 rm -f "$E2E_FILES"/* "$target"/*
-truncate -s 320M "$E2E_FILES/BIG.BIN"
+# Real data, not a sparse file: a sparse copy moves only its data and is over at once.
+head -c 160M /dev/zero > "$E2E_FILES/BIG.BIN"
 copy_all_to_d 1
 e2e_wait_for "Copying to"
 e2e_send Escape

@@ -40,8 +40,13 @@ int TargetOlder(const std::string& target, int e) {
 // The filters of Update, Exist and Missing: true when the file is left alone. replace: whether a file
 // found under the target's name may be replaced. Missing never replaces, and Update replaces only a
 // target it saw to be older: one whose look failed is not taken for missing and overwritten.
-bool FilteredOut(int kind, const std::string& target, int e, bool& replace) {
+// caseTwin: the file found is another spelling's, written earlier in this run; this one has none.
+bool FilteredOut(int kind, const std::string& target, int e, bool& replace, bool caseTwin) {
     replace = true;
+    if (caseTwin) {
+        replace = false;
+        return kind == kCopyExist;
+    }
     switch (kind) {
     case kCopyUpdate:
     case kSubUpdate: {
@@ -205,7 +210,7 @@ int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition
             }
         }
         bool replace = true;
-        if (FilteredOut(kind, t, e, replace)) continue;
+        if (FilteredOut(kind, t, e, replace, caseTwin)) continue;
 
         const int sourceAttributes = kind == kSubBackup ? GetAttrib(source) : -1;
 

@@ -195,18 +195,6 @@ std::vector<Op> Ops() {
 // Rows that fail only by a fault being fixed elsewhere: skipped with a message until the fix lands.
 // Keyed by operation and shape; "*" stands for every operation.
 const std::set<std::pair<std::string, std::string>> kKnownFaults = {
-    // Case twins collapse: a copy or move writes all three twins to one target name.
-    {"COPY NORMAL D:\\", "case twins"},
-    {"COPY DATE 1-1-1980", "case twins"},
-    {"COPY UPDATE D:\\", "case twins"},
-    {"COPY W/O D:\\", "case twins"},
-    {"COPY MISSING D:\\", "case twins"},
-    {"SUBCOPY NORMAL D:\\", "case twins"},
-    {"SUBCOPY DATE 1-1-1980", "case twins"},
-    {"SUBCOPY BACKUP D:\\", "case twins"},
-    {"SUBCOPY UPDATE D:\\", "case twins"},
-    {"MOVE REPLACE C:\\inside", "case twins"},
-    {"MOVE REPLACE D:\\", "case twins"},
 };
 
 // ---- the run ------------------------------------------------------------------------------------

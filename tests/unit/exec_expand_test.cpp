@@ -130,9 +130,12 @@ TEST_F(ExpandText_, ALineLongerThanTheBufferIsRefused) {
     const NameParts p = Parts("/srv", "/" + std::string(300, 'd') + "/", std::string(200, 'n'));
     std::string out;
     EXPECT_EQ(ExpandText("cp / /", p, nullptr, out), ExpandResult::TooLong);
-    EXPECT_EQ(ExpandText(std::string(779, 'x') + "/O", p, nullptr, out), ExpandResult::Done);
+    std::string fits(779, 'x'), over(780, 'x');
+    fits += "/O";
+    over += "/O";
+    EXPECT_EQ(ExpandText(fits, p, nullptr, out), ExpandResult::Done);
     EXPECT_EQ(out.size(), 779u);
-    EXPECT_EQ(ExpandText(std::string(780, 'x') + "/O", p, nullptr, out), ExpandResult::TooLong);
+    EXPECT_EQ(ExpandText(over, p, nullptr, out), ExpandResult::TooLong);
     EXPECT_EQ(ExpandText(std::string(760, 'x'), p, nullptr, out), ExpandResult::TooLong);  // the appended path
 }
 

@@ -46,9 +46,10 @@ int ScreenCritErrorHandler(int rc, char driveLetter) {
     const uint8_t input = Attr(Role::INPUT);
     FillCells(' ', 79, input, Pos(2, 1));
     DrawBox(0, 0, 3, 79, input);
-    ShowMessage(CritErrorMessage(rc, driveLetter));
-    // The file the error is about, on the answer line under the message.
-    if (!fsState.critPath.empty()) WriteText(fsState.critPath, 77, input, Pos(2, 2), 0);
+    // The file the error is about goes with the message: the answer line under it is the menu's help.
+    std::string message = CritErrorMessage(rc, driveLetter);
+    if (!fsState.critPath.empty()) message += ": " + fsState.critPath;
+    ShowMessage(message);
     // Formatting can only help a removable medium, and only the drive the failing path is on.
     const bool format = CritOffersFormat(rc) && driveLetter != 0 && IsRemove(driveLetter - 'A') == 1;
     const ItemList items = format ? ItemList(menu_lists::kCritErrorFormat) : ItemList(menu_lists::kCritError);

@@ -64,8 +64,8 @@ bool WriteLines(host::HostFile& file, std::string_view name, ListKind kind) {
         size_t written = 0;
         const int rc = file.Write(text.data(), text.size(), written);
         if (rc != 0 || written < text.size()) {
-            const size_t lineEnd = std::string_view(text.data(), written).rfind("\r\n");
-            file.Truncate(whole + (lineEnd == std::string_view::npos ? 0 : lineEnd + 2));
+            const size_t lineEnd = std::string_view(text.data(), written).rfind('\n');
+            file.Truncate(whole + (lineEnd == std::string_view::npos ? 0 : lineEnd + 1));
             fsState.lastRc = rc;
             if (rc != 0) SetCritDriveOf(name);
             if (rc == 0 || CritError() == 0) AskContinue("List write error");

@@ -127,7 +127,8 @@ void DosBeep(int frequency, int milliseconds);
 void HeadlessResize(int rows, int cols);          // as a terminal resize: queues kKeyResized
 void HeadlessPushKeys(const std::vector<uint16_t>& codes, uint16_t shiftState = 0);
 void HeadlessPushShift(uint16_t shiftState);      // a modifier change report
-// Keys typed while the program works: seen only by KbdCharInMeanwhile; a flush drops them.
+// Keys typed while the next run works: they arrive when KbdCharInMeanwhile first looks (flushes
+// before that leave them), are seen only by it, and a flush after that drops them.
 void HeadlessPushTypedMeanwhile(const std::vector<uint16_t>& codes);
 int HeadlessPendingTypedMeanwhile();
 void HeadlessSetShiftState(uint16_t shiftState);  // modifiers without a report

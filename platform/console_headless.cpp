@@ -27,10 +27,12 @@ void HeadlessPushKeys(const std::vector<uint16_t>& codes, uint16_t shiftState) {
 
 void HeadlessPushTypedMeanwhile(const std::vector<uint16_t>& codes) {
     for (uint16_t code : codes)
-        consoleState.typedMeanwhile.push_back(Packet(code, kStatusCharacter, consoleState.shiftState));
+        consoleState.meanwhileHeld.push_back(Packet(code, kStatusCharacter, consoleState.shiftState));
 }
 
-int HeadlessPendingTypedMeanwhile() { return static_cast<int>(consoleState.typedMeanwhile.size()); }
+int HeadlessPendingTypedMeanwhile() {
+    return static_cast<int>(consoleState.typedMeanwhile.size() + consoleState.meanwhileHeld.size());
+}
 
 void HeadlessPushShift(uint16_t shiftState) {
     consoleState.keys.push_back(Packet(0, kStatusShiftReport, shiftState));

@@ -39,6 +39,7 @@ int KbdCharInMeanwhile(KbdKeyInfo& key) {
     if (OnTerminal()) return KbdCharIn(key, kKbdNoWait);
     key = KbdKeyInfo{};
     key.fsState = consoleState.shiftState;
+    if (consoleState.typedMeanwhile.empty()) std::swap(consoleState.typedMeanwhile, consoleState.meanwhileHeld);
     if (consoleState.typedMeanwhile.empty()) return 0;
     key = consoleState.typedMeanwhile.front();
     consoleState.typedMeanwhile.pop_front();

@@ -25,6 +25,9 @@ struct ConsoleState {
     uint16_t shiftState = 0;
     std::deque<KbdKeyInfo> keys;  // decoded packets not yet read
     std::deque<KbdKeyInfo> typedMeanwhile;  // headless: keys typed while the program works
+    // headless: keys a test queued for the next run, typed once the program first looks for them,
+    // so that the flushes of the commands and menus leading to the run do not drop them
+    std::deque<KbdKeyInfo> meanwhileHeld;
     // headless bookkeeping
     int beeps = 0;
     int lastBeepFrequency = 0;

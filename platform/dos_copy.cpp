@@ -91,8 +91,9 @@ int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, Progress pro
     // A source that shrank is not padded out: the length check after the copy refuses it.
     const off_t endNow = lseek(in, 0, SEEK_END);
     copied = endNow >= 0 ? std::min<uint64_t>(expect, static_cast<uint64_t>(endNow)) : pos;
+    // A source of holes alone had no step in the loop: this last one may still stop it.
+    if (progress && !progress(copied, expect)) return ERROR_OPERATION_ABORTED;
     if (ftruncate(out, static_cast<off_t>(copied)) != 0) return RcFromErrno(errno);
-    if (progress) progress(copied, expect);
     return NO_ERROR;
 }
 

@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-// The copy of b.txt fails; the box names b.txt (on its answer line), not a.txt before it.
+// The copy of b.txt fails; the box names b.txt, not a.txt before it.
 TEST_F(ErrorNamesScreen, CopyErrorsNameTheTarget) {
     struct Case {
         int rc;
@@ -41,9 +41,11 @@ TEST_F(ErrorNamesScreen, CopyErrorsNameTheTarget) {
         MakeFile("b.txt", 6);
         const int rc = c.rc;
         BindF12("COPY NORMAL C:\\BAK", [rc] { host::HostInjectFault(host::HostService::Write, 2, rc); });
-        Run({kAltF1, kF12}, 25, 80, {"/SFA"});
+        // Enter ends the look at the marks that the bound command opens with.
+        Run({kAltF1, kF12, kEnter}, 25, 80, {"/SFA"});
         EXPECT_NE(Row(1).find(c.message), std::string::npos) << Row(1);
-        EXPECT_NE(Row(2).find("b.txt"), std::string::npos) << Row(2);
+        // With the message: the answer line under it is the help of the Continue/Retry/Quit menu.
+        EXPECT_NE(Row(1).find("C:\\bak\\b.txt"), std::string::npos) << Row(1);
         EXPECT_EQ(Row(1).find("a.txt"), std::string::npos) << Row(1);
         host::HostClearFaults();
     }
@@ -72,7 +74,7 @@ TEST_F(ErrorNamesScreen, TheBoxIsCurrentWhenAFileWillNotFit) {
     SetOption(Opt::THERMO, 'Y');
     SetOption(Opt::DISKSPACE, 'Y');
     BindF12("COPY NORMAL A:\\");
-    Run({kAltF1, kF12}, 25, 80, {"/SFA"});
+    Run({kAltF1, kF12, kEnter}, 25, 80, {"/SFA"});
     ASSERT_TRUE(ScreenHas("will not fit, disk is near full!"));
     EXPECT_EQ(Text(19, 40, 2), "2 ") << Row(19);
     // The free space shown is the diskette's now, below what one more file needs.

@@ -66,7 +66,8 @@ TEST_F(StopScreen, EscBetweenFilesAsksAndStopsAfterTheFileOrGoesOn) {
         const bool move = c.command[0] == 'M';
         const fs::path target = move ? root / "other" : root / "bak";
         typedMeanwhile = {'x', kEsc};
-        Go({kAltF1, kF12, Typed(c.answer), kDown});
+        // Enter ends the look at the marks that the bound command opens with.
+        Go({kAltF1, kF12, kEnter, Typed(c.answer), kDown});
         EXPECT_TRUE(fs::exists(target / "a.txt"));
         EXPECT_EQ(fs::exists(target / "b.txt"), c.rest);
         EXPECT_EQ(fs::exists(target / "c.txt"), c.rest);
@@ -148,7 +149,7 @@ TEST_F(StopScreen, KeysTypedDuringARunAreNotTakenAsAnswers) {
     fs::create_directories(root / "bak");
     typedMeanwhile = {'j', 'q', kEnter};
     BindF12("COPY NORMAL C:\\BAK");
-    Go({kAltF1, kF12});
+    Go({kAltF1, kF12, kEnter});
     EXPECT_TRUE(fs::exists(root / "bak/b.txt"));
     EXPECT_EQ(host::HeadlessPendingTypedMeanwhile(), 0);
     EXPECT_FALSE(ScreenHas("Stop after this file?"));

@@ -118,9 +118,9 @@ TEST_F(WriteListFiles, PrinterNameWithAColonGoesToThePrinter) {
 // A full disk cuts the list short: the new list then ends after its last whole line, never in
 // the middle of a name (a cut "C:\big\" would read back as a folder).
 TEST_F(WriteListFiles, AFullDiskNeverLeavesACutLine) {
-    Map("C=c;D=d,size=6000");
+    Map("C=c;D=d,size=6144");
     for (int i = 0; i < 80; ++i) {
-        char name[64];
+        char name[128];
         std::snprintf(name, sizeof name, "c/src/%03d_%s.txt", i, std::string(90, 'n').c_str());
         Write(name, "x");
     }
@@ -130,13 +130,13 @@ TEST_F(WriteListFiles, AFullDiskNeverLeavesACutLine) {
     EXPECT_EQ(WriteList("D:\\new.lst", ListKind::Names), 1);
     const std::string text = Read("d/new.lst");
     ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(text.back(), '\n');
     const std::set<std::string> marked = Names(true);
     for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find("\r\n", at);
+        const size_t end = text.find('\n', at);
         ASSERT_NE(end, std::string::npos);
         EXPECT_TRUE(marked.count(text.substr(at, end - at))) << text.substr(at, end - at);
-        at = end + 2;
+        at = end + 1;
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(WriteListFiles, SeveralNamesLeftOutAreCounted) {
     EXPECT_NE(host::HeadlessRowText(2).find("3 names cannot be read back, left out"), std::string::npos)
         << host::HeadlessRowText(2);
     EXPECT_NE(host::HeadlessRowText(1).find("and 2 more"), std::string::npos) << host::HeadlessRowText(1);
-    EXPECT_EQ(Read("c/out.lst"), "C:\\a.txt\r\n");
+    EXPECT_EQ(Read("c/out.lst"), "C:\\a.txt\n");
     host::ConsoleClose();
 }
 

@@ -219,7 +219,9 @@ TEST_F(ConsolePrompt, AskContinueCutsTheText) {
     Push({'a'});
     host::VioWrtNCell(host::Cell{U'x', 0x4F}, 80, 2, 0);
     EXPECT_EQ(AskContinue(std::string(60, 'm')), 'a');
-    EXPECT_EQ(Text(2, 2, 77), std::string(46, 'm') + ", type any key to abort/continu");
+    std::string shown(46, 'm');
+    shown += ", type any key to abort/continu";
+    EXPECT_EQ(Text(2, 2, 77), shown);
     EXPECT_EQ(Ch(2, 79), U'x') << "the line stays inside the screen row";
     Push({'b'});
     EXPECT_EQ(AskContinue("Cannot read"), 'b');

@@ -177,7 +177,8 @@ TEST_F(SortScreenTest, DirectionMenuOpensBesideTheKeyLine) {
 
 TEST_F(SortScreenTest, RecordsNeverPassTheirLimits) {
     Files();
-    loadState.refreshSpec = std::string(250, 'X') + ' ';
+    loadState.refreshSpec.assign(250, 'X');
+    loadState.refreshSpec += ' ';
     host::HeadlessPushKeys({kEsc});
     SortCommand("N A E A P A S D D D T A");
     EXPECT_LE(CurrentSortSpec().size(), static_cast<size_t>(kSortSpecMax));

@@ -13,6 +13,6 @@ void ResetExecState() {
 bool SetCommandBuffer(std::string_view text) {
     const size_t n = text.size() < kExecBufferSize ? text.size() : kExecBufferSize - 1;
     std::memset(execState.commandBuffer, 0, sizeof execState.commandBuffer);
-    std::memcpy(execState.commandBuffer, text.data(), n);
+    if (n != 0) std::memcpy(execState.commandBuffer, text.data(), n);  // an empty view may hold no pointer
     return n == text.size();
 }

@@ -8,7 +8,7 @@
 #include "console/screen.h"
 #include "control/command_handlers.h"
 #include "control/command_table.h"
-#include "control/typed_list_spec.h"
+#include "control/typed_list_line.h"
 #include "filelist/file_list.h"
 #include "filelist/filters_unlist.h"
 #include "filelist/list_read.h"
@@ -55,8 +55,8 @@ bool Input(std::string& input, bool ask, std::string_view question, int length, 
 }
 
 // The first /D or /T of a typed ListSpec holds from the start of it.
-void PreScanOptions(const std::string& spec) {
-    for (const SpecToken& t : SplitListSpec(spec)) {
+void PreScanOptions(const std::string& listLine) {
+    for (const SpecToken& t : SplitListSpec(listLine)) {
         if (t.quoted || t.text.size() < 2 || t.text[0] != '/') continue;
         const char c = t.text[1];
         if (c == 'D' || c == 'T') {
@@ -74,19 +74,19 @@ void TellUnresolved(std::string_view path) {
 }
 
 void LoadMore(const std::string& input, bool moveWindow) {
-    std::vector<TypedSpecProblem> problems;
-    const std::string spec = TypedListSpec(input, RealHostPathProbe(), problems);
-    for (const TypedSpecProblem& p : problems) {
+    std::vector<TypedLineProblem> problems;
+    const std::string listLine = TypedListLine(input, RealHostPathProbe(), problems);
+    for (const TypedLineProblem& p : problems) {
         ShowMessage(p.word);
         AskContinue(p.message);
     }
     const int before = fileList.visibleCount();
     // A /D or /T typed here is for this line; the next load searches as the run does.
     const int subtree = loadState.subtreeSearch;
-    PreScanOptions(spec);
+    PreScanOptions(listLine);
     const auto saved = loadHooks.pathUnresolved;
     loadHooks.pathUnresolved = TellUnresolved;
-    const int loaded = LoadSpec(spec, kLoadAdd);
+    const int loaded = LoadSpec(listLine, kLoadAdd);
     loadHooks.pathUnresolved = saved;
     loadState.subtreeSearch = subtree;
     if (!loaded) return;

@@ -10,11 +10,11 @@
 #include "control/host_path_argument.h"
 
 // A word the loader does not get, and why ("Invalid option ignored", ...).
-struct TypedSpecProblem {
+struct TypedLineProblem {
     std::string word;
     std::string message;
 };
 
 // The ListSpec for the loader, each token followed by a blank; host paths become quoted DOS paths.
-std::string TypedListSpec(std::string_view typed, const HostPathProbe& probe,
-                          std::vector<TypedSpecProblem>& problems);
+std::string TypedListLine(std::string_view typed, const HostPathProbe& probe,
+                          std::vector<TypedLineProblem>& problems);

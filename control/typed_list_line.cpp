@@ -1,17 +1,17 @@
-#include "control/typed_list_spec.h"
+#include "control/typed_list_line.h"
 
 #include "filelist/loader.h"
 #include "platform/ascii.h"
 
-std::string TypedListSpec(std::string_view typed, const HostPathProbe& probe,
-                          std::vector<TypedSpecProblem>& problems) {
-    std::string spec;
+std::string TypedListLine(std::string_view typed, const HostPathProbe& probe,
+                          std::vector<TypedLineProblem>& problems) {
+    std::string line;
     // The splitter drops an unquoted word that no blank follows.
     const std::string text = std::string(typed) + ' ';
     for (const SpecToken& t : SplitListSpec(text)) {
         const std::string& w = t.text;
         if (w[0] != '/') {
-            spec += t.quoted ? '"' + w + '"' : w;
+            line += t.quoted ? '"' + w + '"' : w;
         } else if (IsHostPathArgument(w, probe)) {
             std::string dos;
             switch (MapHostPath(w, probe, dos)) {
@@ -23,7 +23,7 @@ std::string TypedListSpec(std::string_view typed, const HostPathProbe& probe,
                 problems.push_back({w, "Invalid path"});
                 continue;
             }
-            spec += '"' + dos + '"';
+            line += '"' + dos + '"';
         } else {
             const std::string upper = AsciiUpperCopy(w);
             // The start-up options mean nothing here.
@@ -31,9 +31,9 @@ std::string TypedListSpec(std::string_view typed, const HostPathProbe& probe,
                 problems.push_back({w, "Invalid option ignored"});
                 continue;
             }
-            spec += upper;
+            line += upper;
         }
-        spec += ' ';
+        line += ' ';
     }
-    return spec;
+    return line;
 }

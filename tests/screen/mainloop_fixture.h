@@ -96,7 +96,11 @@ protected:
         // Another test may have left the process in a folder it has since removed.
         std::error_code ec;
         oldCwd = std::filesystem::current_path(ec);
-        if (ec) oldCwd = std::filesystem::temp_directory_path();
+        if (ec) {
+            // Children started by the test (a shell, a traced copy of this program) need a folder to start in.
+            oldCwd = std::filesystem::temp_directory_path();
+            std::filesystem::current_path(oldCwd, ec);
+        }
         root = MakeTempFolder("velta-mainloop-");
         std::filesystem::create_directories(root / "data");
         driveRoot = root;

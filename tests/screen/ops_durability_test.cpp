@@ -276,7 +276,7 @@ TEST_F(OpsDurability, AnOldCopyGoesOnlyAfterTheNewOneIsFlushed) {
     const std::filesystem::path log = root / "calls.log";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // A leak check cannot run under ptrace: the traced copy of a sanitizer build goes without it.
-    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + std::string(kChildArea) +
+    const std::string cmd = "cd '" + root.string() + "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " + std::string(kChildArea) +
                             "='" + area.string() + "' strace -f -qq -y -s 4096 -o '" +
                             log.string() +
                             "' -e trace=write,pwrite64,writev,pwritev,pwritev2,ftruncate,fallocate,copy_file_range,"

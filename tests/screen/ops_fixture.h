@@ -41,7 +41,10 @@ protected:
     void SetUp() override {
         std::error_code ec;
         savedCwd = std::filesystem::current_path(ec);
-        if (ec) savedCwd = std::filesystem::temp_directory_path();
+        if (ec) {
+            savedCwd = std::filesystem::temp_directory_path();
+            std::filesystem::current_path(savedCwd, ec);
+        }
         root = MakeTempFolder("velta-ops-");
         ResetAll();
         host::ConsoleOpen(host::Backend::Headless, 25, 80);

@@ -3,7 +3,7 @@
 
 #include "console/screen.h"
 #include "platform/ascii.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 namespace {
 int RowOf(int pos) { return pos / screenState.screenCols; }

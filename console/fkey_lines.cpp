@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 void DrawFKeyLines(int pair) {
     if (pair < 0 || pair > 6) pair = 0;

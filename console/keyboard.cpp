@@ -2,8 +2,8 @@
 
 #include "console/fkey_lines.h"
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/exit_actions.h"
 
 KeyboardState keyboardState;
 ConsoleHooks consoleHooks;

@@ -6,7 +6,7 @@
 #include "console/history.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 namespace {
 bool IsContinuation(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }

@@ -2,7 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 namespace {
 // text cut to max cells; its width in cells goes to cells.

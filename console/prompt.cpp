@@ -6,7 +6,7 @@
 #include "console/messages.h"
 #include "console/screen.h"
 #include "platform/ascii.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 namespace {
 constexpr int kPromptBuffer = 260;

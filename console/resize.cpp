@@ -4,8 +4,8 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "platform/console.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/exit_actions.h"
 
 namespace {
 std::function<void()> overlay;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/name_extra.h"
-#include "platform/console.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/exit_actions.h"
 
 ScreenState screenState;
 

@@ -6,7 +6,7 @@
 #include "control/host_path_argument.h"
 #include "control/load_profile.h"
 #include "platform/ascii.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"
 

@@ -28,7 +28,7 @@
 #include "view/entry_format.h"
 #include "view/geometry.h"
 #include "view/list_view.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "view/window.h"
 
 namespace {

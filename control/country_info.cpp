@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/country.h"
+#include "platform/files/country.h"
 #include "settings/country_values.h"
 
 void ReadCountryInfo() {

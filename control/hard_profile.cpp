@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host_path_files.h"
+#include "platform/files/host_path_files.h"
 #include "settings/settings_block.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 enum class MarkerSearch { Found, NotFound, SeekStartFailed, SeekOverlapFailed };
 

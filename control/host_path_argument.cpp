@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "sort/sort_keys.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "control/hard_profile.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/host_path_files.h"
-#include "platform/program_dir.h"
-#include "platform/terminal_wait_key.h"
+#include "platform/terminal/console.h"
+#include "platform/files/dos.h"
+#include "platform/files/host_path_files.h"
+#include "platform/files/program_dir.h"
+#include "platform/terminal/terminal_wait_key.h"
 #include "settings/profile_reader.h"
 
 namespace {

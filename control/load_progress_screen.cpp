@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "settings/country_values.h"
 #include "view/entry_format.h"
 

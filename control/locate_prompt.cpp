@@ -7,7 +7,7 @@
 #include "console/messages.h"
 #include "console/screen.h"
 #include "control/locate.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "view/window.h"
 
 namespace {

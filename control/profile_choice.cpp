@@ -5,9 +5,9 @@
 
 #include "control/command_line.h"
 #include "control/control_state.h"
-#include "platform/environment.h"
-#include "platform/host_path_files.h"
-#include "platform/program_dir.h"
+#include "platform/files/environment.h"
+#include "platform/files/host_path_files.h"
+#include "platform/files/program_dir.h"
 
 ProfileChoice ChooseProfile(const char* userProf, const char* vlPro, const std::string& defaultName,
                             const std::string& userConfigName) {

@@ -1,5 +1,5 @@
 #include "control/startup.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "platform/fault_env.h"
 
 // Every way out runs the exit actions, so the terminal is always given back.

@@ -15,7 +15,7 @@
 #include "fs/crit_error.h"
 #include "fs/fs_state.h"
 #include "platform/ascii.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "settings/settings_block.h"
 #include "sort/default_sort.h"
 #include "sort/sort_state.h"

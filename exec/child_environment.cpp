@@ -1,9 +1,9 @@
 #include "exec/child_environment.h"
 
-#include "platform/child.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/program_dir.h"
+#include "platform/terminal/child.h"
+#include "platform/terminal/console.h"
+#include "platform/files/dos.h"
+#include "platform/files/program_dir.h"
 #include "settings/settings_block.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "filelist/file_list.h"
 #include "filelist/load_services.h"
 #include "filelist/marks_safe.h"
-#include "platform/child.h"
-#include "platform/dos.h"
+#include "platform/terminal/child.h"
+#include "platform/files/dos.h"
 #include "view/entry_format.h"
 #include "view/window.h"
 

@@ -1,6 +1,6 @@
 #include "exec/name_parts.h"
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "view/entry_format.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include "console/messages.h"
 #include "console/screen.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "exec/child_environment.h"
 #include "exec/exec_state.h"
-#include "platform/child.h"
-#include "platform/console.h"
+#include "platform/terminal/child.h"
+#include "platform/terminal/console.h"
 #include "view/window.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "console/messages.h"
 #include "console/screen.h"
 #include "filelist/file_list.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 namespace {
 int allocationsBeforeFailure = -1;  // tests: < 0 never fails

@@ -5,7 +5,7 @@
 #include "filelist/load_services.h"
 #include "filelist/loader.h"
 #include "fs/fs_services.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "settings/settings_block.h"
 
 ListReadHooks listReadHooks;

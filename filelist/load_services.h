@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "filelist/file_list.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 // Answer of a search step.
 enum class FindResult { Found, NoMore, GiveUp, Skip };

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "fs/fs_state.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Attribute and date wrappers: GetAttrib, PutAttrib, PutEntryAttrib, SetTD, GetTD, GetSysTD.
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 
 int GetAttrib(std::string_view name) {
     for (;;) {

@@ -3,7 +3,7 @@
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "platform/ascii.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 
 int IsRemove(int drive) {
     bool removable = false;

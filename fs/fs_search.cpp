@@ -2,7 +2,7 @@
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "platform/ascii.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 
 int FindFirstDirs(std::string_view pattern, host::FileFindBuf3& record) {
     host::HDIR h = host::HDIR_CREATE;

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fs/fs_state.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 // ---- directory search -------------------------------------------------------------------------
 // 1 when pattern finds a normal file or directory (hidden and system entries are not looked at).

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 struct LongNameSlot {
     char drive = 0;          // drive letter, or 0 for a share

@@ -1,5 +1,5 @@
 #include "menus/menu_bar.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 
 namespace {
 // Room on the bar row inside the frame columns 0 and 79.

@@ -7,7 +7,7 @@
 
 #include "ops/long_names.h"
 #include "ops/run_writes.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 // Copy kinds: Copy option i is kind i, Subcopy option i is kind i + 10; a device target is kind 8.
 enum CopyKind : int {

@@ -10,7 +10,7 @@
 #include "ops/open_report.h"
 #include "ops/progress_box.h"
 #include "ops/stop_check.h"
-#include "platform/dos_tree.h"
+#include "platform/files/dos_tree.h"
 
 namespace {
 

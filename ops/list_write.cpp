@@ -6,7 +6,7 @@
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "ops/open_report.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "view/entry_format.h"
 #include "view/list_view.h"
 

@@ -2,7 +2,7 @@
 // Opening a file with the failure told on the screen.
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 // Opens path in mode into file. 0 opened; -1 failed, after showing the path on the message
 // line and naming the error ("Error, opening file - EACCESS" and the like) with AskContinue.

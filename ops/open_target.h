@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 // Answers of OpenTarget besides a usable target.
 constexpr int kOpenReady = 0;        // the target can be written (file holds it when it exists)

@@ -8,7 +8,7 @@
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "settings/country_values.h"
 #include "filelist/file_list.h"
 #include "fs/fs_services.h"

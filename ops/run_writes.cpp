@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "filelist/file_list.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "view/entry_format.h"
 
 namespace {

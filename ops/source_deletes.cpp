@@ -4,7 +4,7 @@
 #include "console/messages.h"
 #include "fs/fs_services.h"
 #include "ops/ops_state.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 namespace {
 

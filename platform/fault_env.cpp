@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 
 #include "filelist/file_list.h"
 #include "platform/ascii.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "sort/sort_state.h"
 #include "sort/sort_text_key.h"
 

@@ -4,7 +4,7 @@
 
 #include "console/messages.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "sort/sort_state.h"
 
 ThermometerState thermometerState;

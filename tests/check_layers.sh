@@ -21,7 +21,16 @@ for from in "${layers[@]}"; do
       echo "${file#$root/}: $from reaches up to $to: ${hit#*#include }"
       bad=1
     fi
-  done < <(grep -H '^#include "[a-z_]*/' "$root/$from"/*.h "$root/$from"/*.cpp 2>/dev/null)
+  done < <(grep -H '^#include "[a-z_]*/' "$root/$from"/*.h "$root/$from"/*.cpp \
+             "$root/$from"/*/*.h "$root/$from"/*/*.cpp 2>/dev/null)
+done
+# The host layer's file services and terminal are two worlds: neither includes the other.
+for pair in files:terminal terminal:files; do
+  from=${pair%%:*} to=${pair##*:}
+  while IFS= read -r hit; do
+    echo "${hit#$root/}: platform/$from reaches into platform/$to"
+    bad=1
+  done < <(grep -H "^#include \"platform/$to/" "$root/platform/$from"/*.h "$root/platform/$from"/*.cpp 2>/dev/null)
 done
 [ $bad -eq 0 ] && echo "layers: every include points down"
 exit $bad

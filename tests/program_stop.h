@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 
 struct Stopped : std::runtime_error {
     Stopped(int s, const std::string& t) : std::runtime_error(t), status(s), text(t) {}

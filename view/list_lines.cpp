@@ -1,6 +1,6 @@
 // One line of the list window: mark, name field, path field and tail.
 #include "filelist/file_list.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "view/geometry.h"
 #include "view/list_view.h"
 

@@ -1,7 +1,7 @@
 // Fitting the window to the screen after a child program, a shell or a terminal resize.
 #include "console/keyboard.h"
 #include "filelist/file_list.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "view/geometry.h"
 #include "view/list_view.h"
 #include "view/window.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "filelist/file_list.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "view/geometry.h"
 #include "view/window.h"
 

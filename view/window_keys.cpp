@@ -1,7 +1,7 @@
 // Keys that act on the window itself: its first and last line, and sideways scrolling of the
 // current line's long name or path.
 #include "filelist/file_list.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "view/geometry.h"
 #include "view/list_view.h"
 #include "view/window.h"

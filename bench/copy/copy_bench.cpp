@@ -14,9 +14,9 @@
 
 #include "control/main_loop.h"
 #include "control/startup.h"
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/console.h"
+#include "platform/files/dos.h"
+#include "platform/terminal/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/thermometer.h"
 #include "ops/ops_state.h"

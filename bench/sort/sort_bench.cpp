@@ -16,7 +16,7 @@
 
 #include "console/screen.h"
 #include "filelist/file_list.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "settings/settings_block.h"
 #include "sort/sort_list.h"
 #include "sort/sort_state.h"

@@ -13,7 +13,7 @@
 #include "console/screen.h"
 #include "control/program_reset.h"
 #include "ops/date_parse.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "settings/country_values.h"
 #include "tests/program_stop.h"
 

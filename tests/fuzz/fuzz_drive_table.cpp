@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "tests/fuzz/fuzz_drives.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fs/crit_error.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 namespace fuzz {
 

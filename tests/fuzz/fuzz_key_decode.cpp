@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_decode.h"
+#include "platform/terminal/key_decode.h"
 
 using namespace host::keys;
 

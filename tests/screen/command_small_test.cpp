@@ -10,7 +10,7 @@
 #include "control/command_table.h"
 #include "filelist/loader.h"
 #include "menus/menu_bar.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"
 #include "view_fixture.h"

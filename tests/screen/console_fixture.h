@@ -9,7 +9,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "control/program_reset.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "settings/settings_block.h"
 #include "tests/program_stop.h"
 

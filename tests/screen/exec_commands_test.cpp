@@ -9,7 +9,7 @@
 #include "exec/child_environment.h"
 #include "exec/marked_runs.h"
 #include "filelist/marks_safe.h"
-#include "platform/child.h"
+#include "platform/terminal/child.h"
 #include "mainloop_fixture.h"
 
 namespace {

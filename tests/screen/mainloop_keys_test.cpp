@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control/command_table.h"
-#include "platform/child.h"
+#include "platform/terminal/child.h"
 #include "mainloop_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "filelist/loader.h"
 #include "filelist/marks_group.h"
 #include "menus/menu_bar.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"
 #include "view_fixture.h"

@@ -4,8 +4,8 @@
 #include "menus/menu_bar.h"
 #include "menus/pull_down.h"
 #include "menus/top_area.h"
-#include "platform/console.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/exit_actions.h"
 #include "settings/settings_block.h"
 
 #include <gtest/gtest.h>

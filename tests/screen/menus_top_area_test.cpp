@@ -3,7 +3,7 @@
 #include "control/program_reset.h"
 #include "menus/menu_bar.h"
 #include "menus/top_area.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "settings/settings_block.h"
 
 #include <gtest/gtest.h>

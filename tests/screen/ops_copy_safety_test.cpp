@@ -9,7 +9,7 @@
 #include <map>
 
 #include "mainloop_fixture.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "mainloop_fixture.h"
 #include "ops/list_write.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "console_fixture.h"
 #include "ops/erase_files.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "../temp_folder.h"
 
 namespace fs = std::filesystem;

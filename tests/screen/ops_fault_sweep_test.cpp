@@ -21,7 +21,7 @@
 #include "filelist/list_check.h"
 #include "settings/settings_block.h"
 #include "mainloop_fixture.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 namespace {
 

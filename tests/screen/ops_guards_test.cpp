@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "mainloop_fixture.h"
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "control/file_actions.h"
 #include "filelist/marks_safe.h"
 #include "ops/rename_files.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "view_fixture.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "control/command_table.h"
 #include "filelist/loader.h"
 #include "menus/menu_bar.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "sort/default_sort.h"
 #include "sort/sort_state.h"
 #include "sort/thermometer.h"

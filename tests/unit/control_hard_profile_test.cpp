@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_path_files.h"
+#include "platform/files/host_path_files.h"
 #include "settings/settings_block.h"
 #include "../temp_folder.h"
 

@@ -15,7 +15,7 @@
 #include "control/country_info.h"
 #include "console/name_extra.h"
 #include "control/profile_choice.h"
-#include "platform/country.h"
+#include "platform/files/country.h"
 #include "settings/country_values.h"
 #include "settings/settings_block.h"
 #include "sort/sort_state.h"

@@ -15,7 +15,7 @@
 #include "filelist/show_switches.h"
 #include "fs/crit_error.h"
 #include "fs/fs_state.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "settings/settings_block.h"
 #include "sort/default_sort.h"
 #include "sort/sort_state.h"

@@ -6,7 +6,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "filelist/file_list.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "settings/settings_block.h"
 
 namespace {

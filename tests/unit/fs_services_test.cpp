@@ -4,7 +4,7 @@
 
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "tests/program_stop.h"
 #include "tests/unit/platform_fixture.h"
 

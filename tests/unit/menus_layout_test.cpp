@@ -1,5 +1,5 @@
 #include "menus/menu_bar.h"
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 #include "tests/program_stop.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "tests/unit/platform_fixture.h"
 #include "view/entry_format.h"
 #include "console/screen.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 #include "platform/fault_env.h"
-#include "platform/terminal_pty.h"
-#include "platform/terminal_state.h"
+#include "platform/terminal/terminal_pty.h"
+#include "platform/terminal/terminal_state.h"
 
 using namespace host;
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/dos_internal.h"
-#include "platform/dos_tree.h"
+#include "platform/files/dos_internal.h"
+#include "platform/files/dos_tree.h"
 #include "tests/mount_guard.h"
 #include "tests/unit/platform_fixture.h"
 

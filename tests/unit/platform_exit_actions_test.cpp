@@ -1,4 +1,4 @@
-#include "platform/exit_actions.h"
+#include "platform/terminal/exit_actions.h"
 
 #include <gtest/gtest.h>
 

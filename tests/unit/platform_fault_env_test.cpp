@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/console_state.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/console_state.h"
 #include "platform/fault_env.h"
 #include "tests/unit/platform_fixture.h"
 

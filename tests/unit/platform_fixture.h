@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 #include "../temp_folder.h"
 
 class TempDrives : public ::testing::Test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decode.h"
+#include "platform/terminal/key_decode.h"
 
 using namespace host::keys;
 

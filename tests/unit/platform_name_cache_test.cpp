@@ -4,7 +4,7 @@
 #include <fstream>
 #include <set>
 
-#include "platform/dos_internal.h"
+#include "platform/files/dos_internal.h"
 #include "tests/unit/platform_fixture.h"
 
 using namespace host;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/files/dos.h"
 
 using namespace host;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../mount_guard.h"
-#include "platform/dos_tree.h"
+#include "platform/files/dos_tree.h"
 #include "platform_fixture.h"
 
 namespace fs = std::filesystem;

@@ -1,0 +1,593 @@
+// DosCopy: data, user extended attributes and last-write time. Nothing is ever written under the
+// target's name until the copy is complete: a new target is written as an unnamed (or hidden
+// temporary) file beside it and linked into place at the end; a replaced target is written beside
+// the old one and renamed over it once its data are on the medium. A failed, stopped or killed copy,
+// or a power cut, leaves the old target as it was, except where the caller allowed a rewrite in place
+// for want of room.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "platform/files/dos_internal.h"
+#include "platform/fault_env.h"
+
+namespace host {
+namespace detail {
+
+namespace {
+
+// The bytes a file takes on its volume: less than its length where it has holes.
+uint64_t AllocatedBytes(const struct stat& sb) { return static_cast<uint64_t>(sb.st_blocks) * 512; }
+bool IsSparse(const struct stat& sb) { return AllocatedBytes(sb) < static_cast<uint64_t>(sb.st_size); }
+
+constexpr int kNoExtents = -1;  // CopyExtents: the source's extents cannot be asked for here
+
+// Copies the data extents of in below expect to the same offsets of out, a fresh empty file, and
+// gives out its length, so that the holes of a sparse source stay holes. copied receives the length
+// covered: expect, or less where the source turned out shorter. Answers kNoExtents, with nothing
+// written, where the source's extents cannot be asked for.
+using Progress = bool (*)(uint64_t, uint64_t);
+int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, Progress progress) {
+    copied = 0;
+    const size_t step = progress ? size_t{16} << 20 : size_t{1} << 30;
+    bool kernelCopy = true;
+    std::unique_ptr<char[]> buf;
+    constexpr size_t kBuf = 1 << 20;
+    uint64_t pos = 0;
+    while (pos < expect) {
+        const off_t data = lseek(in, static_cast<off_t>(pos), SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break;  // only a hole up to the end
+            if (pos == 0 && (errno == EINVAL || errno == EOPNOTSUPP)) return kNoExtents;
+            return RcFromErrno(errno);
+        }
+        if (static_cast<uint64_t>(data) >= expect) break;
+        const off_t hole = lseek(in, data, SEEK_HOLE);
+        if (hole < 0) return RcFromErrno(errno);
+        const uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(hole), expect);
+        pos = static_cast<uint64_t>(data);
+        while (pos < end) {
+            if (int rc = FaultCheck(HostService::Write)) return rc;
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(end - pos, kernelCopy ? step : kBuf));
+            ssize_t n;
+            if (kernelCopy) {
+                loff_t inPos = static_cast<loff_t>(pos), outPos = static_cast<loff_t>(pos);
+                n = copy_file_range(in, &inPos, out, &outPos, want, 0);
+                if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                              errno == EBADF || errno == EPERM)) {
+                    kernelCopy = false;  // not offered here: read and write instead
+                    continue;
+                }
+            } else {
+                if (!buf) buf.reset(new char[kBuf]);
+                n = pread(in, buf.get(), want, static_cast<off_t>(pos));
+                for (ssize_t done = 0; n > 0 && done < n;) {
+                    ssize_t w = pwrite(out, buf.get() + done, static_cast<size_t>(n - done),
+                                       static_cast<off_t>(pos) + done);
+                    if (w < 0 && errno == EINTR) continue;
+                    if (w < 0) return RcFromErrno(errno);
+                    done += w;
+                }
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return RcFromErrno(errno);
+            if (n == 0) {  // the source shrank meanwhile
+                expect = pos;
+                break;
+            }
+            pos += static_cast<uint64_t>(n);
+            if (progress && !progress(pos, expect)) return ERROR_OPERATION_ABORTED;
+        }
+    }
+    // A source that shrank is not padded out: the length check after the copy refuses it.
+    const off_t endNow = lseek(in, 0, SEEK_END);
+    copied = endNow >= 0 ? std::min<uint64_t>(expect, static_cast<uint64_t>(endNow)) : pos;
+    // A source of holes alone had no step in the loop: this last one may still stop it.
+    if (progress && !progress(copied, expect)) return ERROR_OPERATION_ABORTED;
+    if (ftruncate(out, static_cast<off_t>(copied)) != 0) return RcFromErrno(errno);
+    return NO_ERROR;
+}
+
+// Copies in, from its start, to out: expect bytes (the size the source had when it was opened), or
+// up to its end where it turned out shorter. copied receives the bytes moved. The source's own file
+// position is not used, so a handle the caller opened serves as well as one opened here. progress
+// (when given) hears the bytes copied after every step; its false stops the copy (with
+// ERROR_OPERATION_ABORTED) unless it may not stop.
+int CopyData(int in, int out, uint64_t expect, uint64_t& copied, Progress progress = nullptr, bool mayStop = true) {
+    copied = 0;
+    loff_t inPos = 0;
+    bool kernelCopy = true;
+    // Steps small enough for a display to move, where there is one.
+    const size_t step = progress ? size_t{16} << 20 : size_t{1} << 30;
+    // A file that grows meanwhile is caught by the size check after the copy: no need to ask for
+    // the end once the expected bytes are there.
+    while (kernelCopy && (copied < expect || expect == 0)) {
+        if (int rc = FaultCheck(HostService::Write)) return rc;
+        StepPause();
+        ssize_t n = copy_file_range(in, &inPos, out, nullptr, step, 0);
+        if (n == 0) return NO_ERROR;
+        if (n > 0) {
+            copied += static_cast<uint64_t>(n);
+            if (progress && !progress(copied, expect) && mayStop) return ERROR_OPERATION_ABORTED;
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (copied == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                            errno == EBADF || errno == EPERM)) {
+            kernelCopy = false;  // not offered here: fall back to reading and writing
+            break;
+        }
+        return RcFromErrno(errno);
+    }
+    if (kernelCopy) return NO_ERROR;
+    constexpr size_t kBuf = 1 << 20;
+    std::unique_ptr<char[]> buf(new char[kBuf]);
+    while (copied < expect || expect == 0) {
+        const size_t want = expect == 0 ? kBuf : static_cast<size_t>(std::min<uint64_t>(kBuf, expect - copied));
+        ssize_t n = pread(in, buf.get(), want, static_cast<off_t>(copied));
+        if (n == 0) return NO_ERROR;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return RcFromErrno(errno);
+        }
+        if (int rc = FaultCheck(HostService::Write)) return rc;
+        StepPause();
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buf.get() + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return RcFromErrno(errno);
+            }
+            done += w;
+        }
+        copied += static_cast<uint64_t>(n);
+        if (progress && !progress(copied, expect) && mayStop) return ERROR_OPERATION_ABORTED;
+    }
+    return NO_ERROR;
+}
+
+// The user extended attributes (the stored DOS attributes among them) and the last-write time
+// (from sourceNow, the source's status after its data were copied). noEas is set when the source
+// had no extended attributes at all.
+int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow, bool& noEas) {
+    if (int rc = FaultCheck(HostService::GetEA)) return rc;
+    ssize_t n = flistxattr(in, nullptr, 0);
+    noEas = n == 0;
+    if (n > 0) {
+        std::string names(static_cast<size_t>(n) + 256, '\0');
+        n = flistxattr(in, names.data(), names.size());
+        // A list that grew past the room left meanwhile is as much a failure as any other.
+        if (n < 0) return RcFromErrno(errno);
+        std::string value;
+        for (ssize_t i = 0; i < n;) {
+            std::string name(names.data() + i);
+            i += static_cast<ssize_t>(name.size()) + 1;
+            if (name.compare(0, 5, "user.") != 0) continue;
+            ssize_t v = fgetxattr(in, name.c_str(), nullptr, 0);
+            if (v >= 0) {
+                value.resize(static_cast<size_t>(v));
+                v = fgetxattr(in, name.c_str(), value.data(), value.size());
+            }
+            if (v < 0 && errno == ENODATA) continue;  // removed since it was listed
+            if (v < 0) return RcFromErrno(errno);
+            if (fsetxattr(out, name.c_str(), value.data(), static_cast<size_t>(v), 0) != 0 && failEas)
+                return errno == ENOTSUP ? ERROR_EAS_NOT_SUPPORTED : RcFromErrno(errno);
+        }
+    }
+    struct timespec ts[2];
+    ts[0].tv_nsec = UTIME_OMIT;
+    ts[1] = sourceNow.st_mtim;
+    if (futimens(out, ts) != 0) return RcFromErrno(errno);
+    return NO_ERROR;
+}
+
+// A fresh hidden name beside the target for a temporary copy.
+int OpenTemporary(const std::string& dir, unsigned mode, std::string& tmp) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, ".velta-copy-%d-%u", static_cast<int>(getpid()), ++counter);
+        tmp = JoinHost(dir, name);
+        int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Where the copy is written until it is complete: an unnamed file in dir when the file system offers
+// one (nothing to clean up even when the program is killed), else a hidden temporary name.
+struct Staging {
+    int fd = -1;
+    std::string tmp;  // empty for an unnamed file
+
+    int Open(const std::string& dir, unsigned mode) {
+        fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            tmp.clear();
+            return NO_ERROR;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return RcFromErrno(errno);
+        fd = OpenTemporary(dir, mode, tmp);
+        return fd >= 0 ? NO_ERROR : RcFromErrno(errno);
+    }
+    // Gives the complete copy the name target: replace false never replaces an existing name
+    // (ERROR_ACCESS_DENIED); replace true renames over it in one step.
+    int Publish(const std::string& target, bool replace) {
+        if (tmp.empty()) {
+            char proc[64];
+            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+            if (!replace) {
+                // Linking the open file itself saves the walk through /proc where it is allowed.
+                static bool emptyPathRefused = false;
+                if (!emptyPathRefused) {
+                    if (linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return NO_ERROR;
+                    if (errno == EEXIST) return ERROR_ACCESS_DENIED;
+                    if (errno != ENOENT && errno != EPERM && errno != EINVAL) return RcFromErrno(errno);
+                }
+                if (linkat(AT_FDCWD, proc, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    emptyPathRefused = true;
+                    return NO_ERROR;
+                }
+                return errno == EEXIST ? ERROR_ACCESS_DENIED : RcFromErrno(errno);
+            }
+            // A name is needed to rename over the target.
+            static unsigned counter = 0;
+            const size_t slash = target.rfind('/');
+            const std::string dir = slash == 0 ? "/" : target.substr(0, slash);
+            for (int attempt = 0; attempt < 100 && tmp.empty(); ++attempt) {
+                char name[64];
+                std::snprintf(name, sizeof name, ".velta-copy-%d-l%u", static_cast<int>(getpid()), ++counter);
+                const std::string candidate = JoinHost(dir, name);
+                if (linkat(AT_FDCWD, proc, AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) tmp = candidate;
+                else if (errno != EEXIST) return RcFromErrno(errno);
+            }
+            if (tmp.empty()) return ERROR_ACCESS_DENIED;
+        }
+        if (replace) return rename(tmp.c_str(), target.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
+        if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return NO_ERROR;
+        if (errno == EEXIST) return ERROR_ACCESS_DENIED;
+        if (errno != EINVAL && errno != ENOSYS) return RcFromErrno(errno);
+        // No no-replace rename here: a hard link refuses an existing name just as well.
+        if (link(tmp.c_str(), target.c_str()) == 0) {
+            unlink(tmp.c_str());
+            return NO_ERROR;
+        }
+        if (errno == EEXIST) return ERROR_ACCESS_DENIED;
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return RcFromErrno(errno);
+        // No hard links either (FAT and exFAT, also through FUSE): a look first, then a plain
+        // rename, as DosMove does there.
+        struct stat sb;
+        if (lstat(target.c_str(), &sb) == 0) return ERROR_ACCESS_DENIED;
+        if (errno != ENOENT) return RcFromErrno(errno);
+        return rename(tmp.c_str(), target.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
+    }
+    // What closing the file would report (write errors the file system kept back), asked before it
+    // is named: a duplicate is closed and the file stays open for the link that names it.
+    int Flush() {
+        const int dupFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (dupFd < 0) return RcFromErrno(errno);
+        return close(dupFd) == 0 ? NO_ERROR : RcFromErrno(errno);
+    }
+    // Closes the file; a temporary name that was not published is removed.
+    int Close(bool keepName) {
+        int rc = NO_ERROR;
+        if (fd >= 0 && close(fd) != 0) rc = RcFromErrno(errno);
+        fd = -1;
+        if (!keepName && !tmp.empty()) unlink(tmp.c_str());
+        return rc;
+    }
+    ~Staging() { Close(false); }
+};
+
+// The source must not change while it is copied: what was copied must be what it held at the start
+// and still holds at the end (else the copy is refused as "in use"). A rewrite that keeps the size
+// still moves the modification or the change time.
+int CheckSourceSteady(int in, const struct stat& atStart, uint64_t copied, struct stat& now) {
+    if (fstat(in, &now) != 0) return RcFromErrno(errno);
+    const uint64_t size = static_cast<uint64_t>(atStart.st_size);
+    const auto same = [](const struct timespec& a, const struct timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    if (copied != size || static_cast<uint64_t>(now.st_size) != size || !same(now.st_mtim, atStart.st_mtim) ||
+        !same(now.st_ctim, atStart.st_ctim))
+        return ERROR_SHARING_VIOLATION;
+    return NO_ERROR;
+}
+
+// The attribute word of a file with this mode and name and no stored record.
+uint32_t AttributesWithoutRecord(unsigned mode, const std::string& hostPath) {
+    StatInfo si;
+    si.mode = S_IFREG | mode;
+    FileStatus3 info;
+    FillStatus(si, std::string_view(hostPath).substr(hostPath.rfind('/') + 1), false, 0, info);
+    return info.attrFile;
+}
+
+// Copies in into a staged file beside target and publishes it. details (when given) learns the
+// target's attributes where they follow from what was written.
+int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std::string& target, unsigned mode,
+               bool replace, bool failEas, bool dataOnly, CopyDetails* details = nullptr) {
+    Staging st;
+    if (int rc = st.Open(dir, mode & 0777)) return rc;
+    // The mask or a default ACL may have taken bits away: only then is the mode set again.
+    struct stat made;
+    const bool modeSet = (fstat(st.fd, &made) == 0 && (made.st_mode & 07777) == (mode & 07777)) ||
+                         fchmod(st.fd, mode & 07777) == 0;
+    uint64_t copied = 0;
+    struct stat now;
+    bool noEas = true;
+    auto* progress = details ? details->progress : nullptr;
+    const uint64_t size = static_cast<uint64_t>(ss.st_size);
+    // Only a source with holes is copied by its extents: the staged file is new and empty, so its
+    // holes read as zeros just like the source's.
+    int rc = kNoExtents;
+    if (IsSparse(ss)) rc = CopyExtents(in, st.fd, size, copied, progress);
+    if (rc == kNoExtents) rc = CopyData(in, st.fd, size, copied, progress);
+    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
+    // The old file goes with the rename: the new data must be on the medium first, or a power cut
+    // could leave the name holding an empty or partial file. A new name gives nothing up.
+    if (rc == 0 && replace) rc = FlushFileData(st.fd);
+    if (rc == 0) rc = st.Flush();
+    if (rc == 0) CallPlaceHook(target, false);
+    if (rc == 0) rc = st.Publish(target, replace);
+    if (rc == 0) CallPlaceHook(target, true);
+    const int closeRc = st.Close(rc == 0);
+    if (rc == 0 && closeRc == 0 && details && modeSet && noEas) {
+        details->attributesKnown = true;
+        details->attributes = AttributesWithoutRecord(mode & 07777, target);
+    }
+    return rc ? rc : closeRc;
+}
+
+}  // namespace
+
+int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return RcFromErrno(errno);
+    struct stat sb;
+    if (fstat(in, &sb) != 0) {
+        const int err = errno;
+        close(in);
+        return RcFromErrno(err);
+    }
+    const size_t slash = to.rfind('/');
+    const std::string dir = slash == 0 ? "/" : to.substr(0, slash);
+    int rc = CopyStaged(in, sb, dir, to, sb.st_mode & 0777, false, failEas, false);
+    close(in);
+    return rc;
+}
+
+namespace {
+
+// The target DosSameFile last found missing, kept for the copy that follows at once: only when the
+// caller says it has just asked, and only for a moment, so that nothing stale is ever used for long.
+// A name made there meanwhile is still refused by the link that publishes the copy.
+struct MissingTarget {
+    std::string typed;
+    Resolved resolved;
+    struct timespec at {};
+};
+MissingTarget& LastMissingTarget() {
+    static MissingTarget memo;
+    return memo;
+}
+constexpr long kMissingTargetMs = 250;
+
+bool TakeMissingTarget(std::string_view typed, Resolved& out) {
+    MissingTarget& memo = LastMissingTarget();
+    if (memo.typed.empty() || memo.typed != typed) return false;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const long ageMs = (now.tv_sec - memo.at.tv_sec) * 1000 + (now.tv_nsec - memo.at.tv_nsec) / 1000000;
+    const bool fresh = ageMs >= 0 && ageMs <= kMissingTargetMs;
+    if (fresh) out = std::move(memo.resolved);
+    memo.typed.clear();
+    return fresh;
+}
+
+}  // namespace
+
+void ForgetMissingTarget() { LastMissingTarget() = MissingTarget{}; }
+
+namespace {
+void (*placeHook)(std::string_view hostTarget, bool placed) = nullptr;
+}  // namespace
+
+void CallPlaceHook(const std::string& hostTarget, bool placed) {
+    if (placeHook) placeHook(hostTarget, placed);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void HostSetPlaceHook(void (*hook)(std::string_view hostTarget, bool placed)) { placeHook = hook; }
+
+int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissing) {
+    same = false;
+    if (bMissing) *bMissing = false;
+    LastMissingTarget().typed.clear();
+    // The second name is the one usually missing (a new target): looked up first.
+    Resolved ra, rb;
+    if (int rc = Resolve(b, rb)) return rc;
+    if (!rb.lastExists) {
+        if (bMissing) *bMissing = true;
+        MissingTarget& memo = LastMissingTarget();
+        memo.typed.assign(b);
+        memo.resolved = std::move(rb);
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &memo.at);
+        return NO_ERROR;
+    }
+    if (int rc = Resolve(a, ra)) return rc;
+    if (!ra.lastExists) return NO_ERROR;
+    struct stat sa, sb;
+    if (FollowStat(ra, sa) != 0 || FollowStat(rb, sb) != 0) return NO_ERROR;
+    same = sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return NO_ERROR;
+}
+
+int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
+    if (details) details->attributesKnown = details->onlyInPlace = false;
+    if (int rc = FaultCheck(HostService::Copy)) return rc;
+    // The source: the caller's open handle, or looked up and opened here.
+    const bool sourceGiven = details && details->source && details->source->IsOpen();
+    Resolved src;
+    struct stat ss;
+    if (sourceGiven) {
+        if (fstat(details->source->Fd(), &ss) != 0) return RcFromErrno(errno);
+    } else {
+        if (int rc = Resolve(from, src)) return rc;
+        if (!src.lastExists) return ERROR_FILE_NOT_FOUND;
+        if (FollowStat(src, ss) != 0) return RcFromErrno(errno);
+    }
+    if (!S_ISREG(ss.st_mode)) return ERROR_ACCESS_DENIED;
+    int in = -1;
+    struct Closer {
+        int fd = -1;
+        ~Closer() {
+            if (fd >= 0) close(fd);
+        }
+    } inCloser;
+    auto openSource = [&]() {
+        if (sourceGiven) {
+            in = details->source->Fd();  // its status was just taken
+            return NO_ERROR;
+        }
+        in = inCloser.fd = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0) return RcFromErrno(errno);
+        return fstat(in, &ss) == 0 ? NO_ERROR : RcFromErrno(errno);
+    };
+
+    Resolved dst;
+    const bool devicePath = IsDevicePath(to);
+    if (!devicePath && !(details && details->targetJustLookedUp && TakeMissingTarget(to, dst)))
+        if (int rc = Resolve(to, dst)) return rc;
+    if (int rc = FaultCheck(HostService::Open)) return rc;
+    if (devicePath || (!dst.lastExists && IsDeviceName(dst.typedLast))) {
+        HostFile dev;
+        if (int rc = OpenDevice(devicePath ? to : std::string_view(dst.typedLast), true, dev)) return rc;
+        if (int rc = openSource()) return rc;
+        char buf[65536];
+        int rc = NO_ERROR;
+        off_t at = 0;
+        while (rc == 0) {
+            ssize_t n = pread(in, buf, sizeof buf, at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                if (n < 0) rc = RcFromErrno(errno);
+                break;
+            }
+            at += n;
+            if ((rc = FaultCheck(HostService::Write)) != 0) break;
+            size_t written = 0;
+            rc = dev.Write(buf, static_cast<size_t>(n), written);
+        }
+        int closeRc = dev.Close();
+        return rc ? rc : closeRc;
+    }
+    if (int rc = CheckWritable(dst)) return rc;
+    if (dst.isRoot()) return ERROR_ACCESS_DENIED;
+    const bool failEas = options & DCPY_FAILEAS;
+    const bool append = options & DCPY_APPEND;
+    const bool dataOnly = options & DCPY_DATAONLY;
+    std::string target = dst.host;
+    struct stat ts {};
+    // A case twin is a new name: the file found under another spelling is no target.
+    const bool caseTwin = details && details->caseTwin && dst.lastExists && !dst.isRoot() &&
+                          dst.comps.back() != dst.typedLast;
+    if (caseTwin && (options & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
+    const bool found = dst.lastExists && !caseTwin;
+    bool exists = found && FollowStat(dst, ts) == 0;
+    if (found && !exists) return ERROR_ACCESS_DENIED;  // a broken link or similar in the way
+    // A link in the target's place is replaced, never written through: its destination's protection
+    // is no protection of the link (the caller asked about it), and an append or a rewrite in place,
+    // which would write the destination, is refused.
+    struct stat ls;
+    const bool targetIsLink = exists && lstat(dst.host.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode);
+    if (exists) {
+        if (S_ISDIR(ts.st_mode) || !(options & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
+        if (ts.st_dev == ss.st_dev && ts.st_ino == ss.st_ino) return ERROR_ACCESS_DENIED;
+        if (S_ISREG(ts.st_mode) && !(ts.st_mode & S_IWUSR) && (!targetIsLink || append)) return ERROR_ACCESS_DENIED;
+        if (!S_ISREG(ts.st_mode)) return ERROR_ACCESS_DENIED;  // a device node or a pipe is not a file to replace
+    } else {
+        std::string name = dst.typedLast;
+        if (int rc = CheckNewName(dst, name)) return rc;
+        target = JoinHost(dst.parentHost, name);
+    }
+    if (target.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+
+    // The emulated capacity is checked before anything is written.
+    const uint64_t srcSize = static_cast<uint64_t>(ss.st_size);
+    const uint64_t oldSize = exists ? static_cast<uint64_t>(ts.st_size) : 0;
+    uint64_t roomForTemp = UINT64_MAX;
+    if (dst.drive && dst.drive->sizeLimit) {
+        uint64_t used = TreeUsage(dst.hostRoot);
+        uint64_t limit = dst.drive->sizeLimit;
+        uint64_t freeNow = used < limit ? limit - used : 0;
+        uint64_t need = append ? RoundUp512(oldSize + srcSize) - RoundUp512(oldSize) : RoundUp512(srcSize);
+        uint64_t freed = append ? 0 : RoundUp512(oldSize);
+        if (need > freeNow + freed) return ERROR_DISK_FULL;
+        roomForTemp = freeNow;
+    }
+
+    if (int rc = openSource()) return rc;
+    if (!S_ISREG(ss.st_mode)) return ERROR_ACCESS_DENIED;
+
+    if (!exists)
+        return CopyStaged(in, ss, dst.parentHost, target, ss.st_mode & 0777, false, failEas, dataOnly, details);
+
+    if (append) {
+        int out = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+        if (out < 0) return RcFromErrno(errno);
+        uint64_t copied = 0;
+        struct stat now;
+        int rc = CopyData(in, out, static_cast<uint64_t>(ss.st_size), copied, details ? details->progress : nullptr);
+        if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
+        // A failed append gives the target its old length back.
+        if (rc != 0 && ftruncate(out, static_cast<off_t>(oldSize)) != 0) rc = RcFromErrno(errno);
+        if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
+        return rc;
+    }
+
+    // Replace: through a copy beside the target when the volume has room for both.
+    struct statvfs vs;
+    const bool statOk = statvfs(dst.parentHost.c_str(), &vs) == 0;
+    const uint64_t hostFree = statOk ? static_cast<uint64_t>(vs.f_bavail) * vs.f_frsize : UINT64_MAX;
+    // The copy beside it takes what the source takes: a sparse source keeps its holes there.
+    const uint64_t srcTakes = IsSparse(ss) ? AllocatedBytes(ss) : srcSize;
+    const bool room = RoundUp512(srcSize) <= roomForTemp && hostFree >= srcTakes + 65536;
+    if (room) return CopyStaged(in, ss, dst.parentHost, target, ts.st_mode, true, failEas, dataOnly, details);
+    if (targetIsLink && !(ts.st_mode & S_IWUSR)) return ERROR_DISK_FULL;
+    // No room for a second copy: the target is rewritten in place, but only when the new data fits
+    // where the old ones were and the free space, and only when the user agreed, because a failure
+    // or a kill half way leaves it neither old nor new; otherwise the old target stays untouched.
+    if (srcSize > hostFree + oldSize) return ERROR_DISK_FULL;
+    if (!details || !details->inPlace) {
+        if (details) details->onlyInPlace = true;
+        return ERROR_DISK_FULL;
+    }
+    int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (out < 0) return RcFromErrno(errno);
+    uint64_t copied = 0;
+    struct stat now;
+    bool noEas = true;
+    int rc = CopyData(in, out, srcSize, copied, details ? details->progress : nullptr, false);
+    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
+    if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now, noEas);
+    if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
+    return rc;
+}
+
+}  // namespace host

@@ -1,0 +1,147 @@
+#pragma once
+// Pieces the host file services share among themselves; not for use outside platform/.
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/dos.h"
+
+namespace host::detail {
+
+// ---- fault injection ----------------------------------------------------------------------------
+extern bool faultsArmed;
+int FaultCheckSlow(HostService service);
+// Answers the injected code for this call of the service, or 0. A single branch when nothing is armed.
+inline int FaultCheck(HostService service) { return faultsArmed ? FaultCheckSlow(service) : 0; }
+
+// ---- drive table and current directories -----------------------------------------------------------
+struct HostState {
+    bool initialised = false;
+    std::array<DriveInfo, 26> drives{};   // letter 0 = unmapped
+    std::array<std::string, 26> curDirs;  // per drive, stored names joined by '\', no leading '\'
+    std::vector<ShareInfo> shares;
+    int currentDrive = 2;                 // 0 = A
+    std::string initError;
+};
+HostState& State();
+// Initialises from the environment on first use.
+void EnsureInit();
+
+// ---- path resolution ---------------------------------------------------------------------------------
+struct Resolved {
+    int driveIndex = -1;           // 0 = A; -1 for a share
+    const DriveInfo* drive = nullptr;
+    std::string hostRoot;          // host root of the drive or share
+    std::string dosRoot;           // "C:\" or "\\SERVER\SHARE\"
+    std::vector<std::string> comps;  // stored names below the root (the last one as typed if missing)
+    bool lastExists = true;        // false: the last component was not found (kept as typed)
+    std::string host;              // full host path
+    std::string parentHost;        // host path of the directory holding the last component
+    std::string typedLast;         // the last component as the caller typed it (after . and ..)
+    bool statValid = false;        // st holds the status of host (not following a link) from the lookup
+    struct statx st {};
+    bool isRoot() const { return comps.empty(); }
+    std::string Dos() const;       // canonical DOS path
+};
+// Resolves a DOS path. Answers 0 or 3, 15, 21, 67, 123, 206.
+int Resolve(std::string_view dosPath, Resolved& out);
+// The status of a resolved name following a link, as stat gives it: taken from the lookup where the
+// name is no link, else asked again. 0, or -1 with errno.
+int FollowStat(const Resolved& r, struct stat& out);
+// The host path a DOS path names when every name in it is spelled as stored (no lookup, no system
+// call beyond the drive's own check). false for a path with "." or "..", empty or overlong names, or
+// no name at all, and where the drive cannot be used.
+bool ExactHostPath(std::string_view dosPath, std::string& host);
+// Resolves only the drive or share of a DOS path (no component lookup): the root fields of out.
+int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest);
+// Finds name in the host directory dir: exact match first, else the first case-insensitive match in
+// byte order. Answers true and the stored name.
+bool LookupName(const std::string& dir, std::string_view name, std::string& stored);
+// The second half of LookupName, for a name not in dir as spelled: 1 found (stored receives the first
+// case-insensitive match in byte order), 0 none, -1 dir is not a directory that can be read (errno).
+int LookupOtherCase(const std::string& dir, std::string_view name, std::string& stored);
+// True when LookupOtherCase holds a listing of the folder dir (asked under this path before) and
+// it shows no name that equals name without regard to case: the name is surely missing, found with
+// one look at the folder instead of a walk to the name. false means only "not known this way".
+bool HeldListingLacks(const std::string& dir, std::string_view name);
+// Forgets the folder listings LookupOtherCase keeps.
+void ResetNameCache();
+// Forgets the missing target DosSameFile keeps for the copy that follows it.
+void ForgetMissingTarget();
+// The test hook of HostSetPlaceHook (does nothing when none is set).
+void CallPlaceHook(const std::string& hostTarget, bool placed);
+// The key of the case-insensitive name comparison: NamesEqualNoCase(a, b) exactly when
+// FoldedName(a) == FoldedName(b).
+std::u32string FoldedName(std::string_view name);
+// Joins a host directory and a name.
+std::string JoinHost(const std::string& dir, std::string_view name);
+
+// 0 for a valid 8.3 name, else 123 or 206.
+int Check83(std::string_view name);
+// Checks that a new name may be created on the drive: 19 on "ro", 206/123 for a name that is not
+// 8.3 on "short" (stored then in upper case: name is changed in place).
+int CheckNewName(const Resolved& r, std::string& name);
+// 19 when the drive is write protected, else 0.
+int CheckWritable(const Resolved& r);
+
+// ---- attributes and dates ------------------------------------------------------------------------------
+// Fills a FileStatus3 from a host stat record and the name (for the leading-dot hidden rule) and the
+// stored DOSATTRIB (storedValid false: none). Dates use a cached local-time conversion.
+struct StatInfo {
+    uint32_t mode = 0;
+    uint64_t size = 0, blocks = 0, dev = 0, ino = 0;
+    int64_t atime = 0, mtime = 0;
+    int64_t btime = -1;  // -1: the file system does not know the birth time
+    uint32_t mtimeNsec = 0;
+    bool symlink = false;
+};
+void FillStatus(const StatInfo& si, std::string_view name, bool storedValid, uint32_t stored,
+                FileStatus3& out);
+// Stats a host path following links; a broken link is reported as the link itself. Answers 0 or errno.
+// maybeLink false: the caller knows the name is no symbolic link (one system call instead of two).
+int StatHost(int dirfd, const char* path, StatInfo& si, bool maybeLink = true);
+// The status of a resolved name, following a link, without a system call where the lookup's own
+// status serves (the name is no link). false: use StatHost.
+bool ResolvedStatus(const Resolved& r, StatInfo& si);
+// Reads user.DOSATTRIB of a host path (fd >= 0: of the open file). false when absent or unreadable.
+bool ReadStoredAttrib(const char* hostPath, uint32_t& stored);
+// The same for a name relative to an open directory (one name lookup instead of a path walk where
+// the kernel offers it).
+bool ReadStoredAttribAt(int dirfd, const char* name, const char* hostPath, uint32_t& stored);
+bool ReadStoredAttribFd(int fd, uint32_t& stored);
+// Whether entries of an open directory's file system can carry a stored record at all (false only
+// when it has no user attributes); dev receives the directory's device in StatInfo's encoding.
+bool RecordsPossible(int dirfd, uint64_t& dev);
+// The attribute word of a host file, the stored record included.
+int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus3& info);
+// The same for a resolved name.
+int QueryResolvedInfo(const Resolved& r, FileStatus3& info);
+// The FEA2LIST size of a host file's user extended attributes (4 for none).
+uint32_t EaListSize(const char* hostPath);
+
+// ---- devices --------------------------------------------------------------------------------------------
+// CON, PRN, LPT1, LPT2 without regard to case.
+bool IsDeviceName(std::string_view name);
+// A device name with its colon and nothing else ("PRN:"): always the device, never a file of that
+// name in the current directory.
+bool IsDevicePath(std::string_view path);
+// name: a device name, with or without its colon.
+int OpenDevice(std::string_view name, bool writes, HostFile& file);
+
+// ---- durability ------------------------------------------------------------------------------------------
+// False when VELTA_NO_FLUSH=1 (a benchmark aid): the flushes below then do nothing.
+bool FlushesWanted();
+// The file's data on the medium before answering.
+int FlushFileData(int fd);
+// Everything written on the file system that holds the folder hostDir, data and names, on the medium.
+int FlushFileSystemOf(const std::string& hostDir);
+
+// ---- volume usage for the size= emulation -------------------------------------------------------------
+uint64_t TreeUsage(const std::string& hostRoot);
+inline uint64_t RoundUp512(uint64_t n) { return (n + 511) / 512 * 512; }
+
+}  // namespace host::detail

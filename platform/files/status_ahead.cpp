@@ -1,0 +1,200 @@
+// Status reads ahead of a directory search, on one worker thread shared by all searches.
+#include "platform/files/status_ahead.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+namespace host {
+namespace detail {
+
+// One block's names and answers. The worker holds it while it reads, so a batch the caller has
+// stopped stays whole (names, their bytes, the descriptor) until the worker lets go of it.
+struct StatusBatch::Shared {
+    StatusDir dir;                 // a copy, with the worker's descriptor
+    std::shared_ptr<SharedFd> fd;
+    std::shared_ptr<char[]> block;
+    std::vector<StatusName> names;
+    std::unique_ptr<EntryStatus[]> answers;
+    std::unique_ptr<std::atomic<bool>[]> done;
+    size_t capacity = 0;
+    size_t count = 0;
+    std::atomic<size_t> claim{0};  // the next name nobody has started
+    EntryStatus own;               // the caller's own read of a name the worker was slow with
+};
+
+SharedFd::~SharedFd() {
+    if (fd >= 0) close(fd);
+}
+
+namespace {
+
+std::atomic<uint64_t> readsAhead{0};
+
+// The worker: sleeps until a batch is offered, then claims names from the front until none is left.
+struct Worker {
+    std::mutex m;
+    std::condition_variable offered;
+    std::shared_ptr<StatusBatch::Shared> current;
+    uint64_t generation = 0;
+    std::thread thread;
+
+    Worker() { thread = std::thread([this] { Run(); }); }
+
+    void Run() {
+        uint64_t seen = 0;
+        std::unique_lock lock(m);
+        for (;;) {
+            offered.wait(lock, [&] { return generation != seen && current; });
+            seen = generation;
+            std::shared_ptr<StatusBatch::Shared> b = current;
+            lock.unlock();
+            for (size_t i; (i = b->claim.fetch_add(1, std::memory_order_relaxed)) < b->count;) {
+                ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
+                b->answers[i].byWorker = true;
+                b->done[i].store(true, std::memory_order_release);
+            }
+            // Let go under the lock: a caller that finds it let go may use the batch's memory again.
+            lock.lock();
+            b.reset();
+        }
+    }
+};
+
+// Never destroyed: searches held in other static objects may still stop their batches at exit.
+Worker& TheWorker() {
+    static Worker* w = new Worker;
+    return *w;
+}
+
+int aheadSetting = -1;  // -1: not decided yet
+
+bool DefaultAhead() {
+    const char* serial = std::getenv("VELTA_LOAD_SERIAL");
+    if (serial && *serial) return false;
+    return std::thread::hardware_concurrency() > 1;
+}
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Pauses the caller spends on a name the worker is reading before reading it again itself: about
+// one status call's time.
+constexpr unsigned kPatience = 400;
+
+}  // namespace
+
+void ReadEntryStatus(const StatusDir& dir, int fd, const StatusName& n, EntryStatus& out) {
+    out.byWorker = false;
+    out.storedValid = false;
+    out.stored = 0;
+    out.err = StatHost(fd, n.name, out.si, n.maybeLink);
+    if (out.err) return;
+    // Every file and directory may carry a stored record, whatever touched it since it was set; only
+    // entries on the directory's own file system, when that has no user attributes at all, are
+    // spared the read.
+    if (!(S_ISREG(out.si.mode) || S_ISDIR(out.si.mode))) return;
+    if (dir.noRecords && out.si.dev == dir.dev) return;
+    thread_local std::string path;
+    path.assign(dir.host);
+    path += n.name;
+    out.storedValid = ReadStoredAttribAt(fd, n.name, path.c_str(), out.stored);
+}
+
+StatusBatch::StatusBatch() = default;
+StatusBatch::~StatusBatch() { Stop(); }
+
+void StatusBatch::Start(const StatusDir& dir, std::shared_ptr<SharedFd> aheadFd, std::shared_ptr<char[]> block,
+                        const std::vector<StatusName>& names) {
+    Stop();
+    if (!shared_) shared_ = std::make_shared<Shared>();
+    Shared& s = *shared_;
+    const size_t n = names.size();
+    if (s.capacity < n) {
+        s.answers = std::make_unique<EntryStatus[]>(n);
+        s.done = std::make_unique<std::atomic<bool>[]>(n);
+        s.capacity = n;
+    }
+    for (size_t i = 0; i < n; ++i) s.done[i].store(false, std::memory_order_relaxed);
+    s.dir = dir;
+    s.dir.fd = aheadFd->fd;
+    s.fd = std::move(aheadFd);
+    s.block = std::move(block);
+    s.names = names;
+    s.count = n;
+    s.claim.store(0, std::memory_order_relaxed);
+    Worker& w = TheWorker();
+    {
+        std::lock_guard lock(w.m);
+        w.current = shared_;
+        ++w.generation;
+    }
+    w.offered.notify_one();
+    callerFd_ = dir.fd;
+    running_ = true;
+}
+
+const EntryStatus& StatusBatch::Take(size_t i) {
+    Shared& s = *shared_;
+    for (unsigned spins = 0;; ++spins) {
+        if (s.done[i].load(std::memory_order_acquire)) {
+            // Counted when taken: a stopped batch's late answers belong to no load.
+            if (s.answers[i].byWorker) readsAhead.fetch_add(1, std::memory_order_relaxed);
+            return s.answers[i];
+        }
+        // Not there yet: read the next name nobody has started, here. It is this one or one the
+        // caller takes soon, so the time is never lost to waiting.
+        if (s.claim.load(std::memory_order_relaxed) < s.count) {
+            const size_t k = s.claim.fetch_add(1, std::memory_order_relaxed);
+            if (k < s.count) {
+                ReadEntryStatus(s.dir, callerFd_, s.names[k], s.answers[k]);
+                s.done[k].store(true, std::memory_order_release);
+            }
+            spins = 0;
+            continue;
+        }
+        if (spins < kPatience) {
+            CpuRelax();
+            continue;
+        }
+        // The worker holds this name and is slow: read it again here and let its answer go.
+        ReadEntryStatus(s.dir, callerFd_, s.names[i], s.own);
+        return s.own;
+    }
+}
+
+bool StatusBatch::Stop() {
+    if (!running_) return false;
+    running_ = false;
+    shared_->claim.store(shared_->count, std::memory_order_relaxed);
+    Worker& w = TheWorker();
+    std::lock_guard lock(w.m);
+    if (w.current == shared_) w.current.reset();
+    if (shared_.use_count() == 1) return false;
+    shared_.reset();  // the worker is inside: the batch is its to free
+    return true;
+}
+
+bool StatusAheadEnabled() {
+    if (aheadSetting < 0) aheadSetting = DefaultAhead() ? 1 : 0;
+    return aheadSetting == 1;
+}
+
+void ResetStatusAhead() { aheadSetting = -1; }
+
+}  // namespace detail
+
+void HostSetStatusAhead(bool on) { detail::aheadSetting = on ? 1 : 0; }
+
+uint64_t HostStatusReadsAhead() { return detail::readsAhead.load(std::memory_order_relaxed); }
+
+}  // namespace host

@@ -102,7 +102,7 @@ int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, Progress pro
 // position is not used, so a handle the caller opened serves as well as one opened here. progress
 // (when given) hears the bytes copied after every step; its false stops the copy (with
 // ERROR_OPERATION_ABORTED) unless it may not stop.
-int CopyData(int in, int out, uint64_t expect, uint64_t& copied, Progress progress = nullptr, bool mayStop = true) {
+int CopyBytes(int in, int out, uint64_t expect, uint64_t& copied, Progress progress = nullptr, bool mayStop = true) {
     copied = 0;
     loff_t inPos = 0;
     bool kernelCopy = true;
@@ -332,7 +332,7 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     // holes read as zeros just like the source's.
     int rc = kNoExtents;
     if (IsSparse(ss)) rc = CopyExtents(in, st.fd, size, copied, progress);
-    if (rc == kNoExtents) rc = CopyData(in, st.fd, size, copied, progress);
+    if (rc == kNoExtents) rc = CopyBytes(in, st.fd, size, copied, progress);
     if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
     // The old file goes with the rename: the new data must be on the medium first, or a power cut
@@ -437,157 +437,215 @@ int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissi
     return NO_ERROR;
 }
 
-int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
-    if (details) details->attributesKnown = details->onlyInPlace = false;
-    if (int rc = FaultCheck(HostService::Copy)) return rc;
-    // The source: the caller's open handle, or looked up and opened here.
-    const bool sourceGiven = details && details->source && details->source->IsOpen();
-    Resolved src;
-    struct stat ss;
-    if (sourceGiven) {
-        if (fstat(details->source->Fd(), &ss) != 0) return RcFromErrno(errno);
-    } else {
-        if (int rc = Resolve(from, src)) return rc;
-        if (!src.lastExists) return ERROR_FILE_NOT_FOUND;
-        if (FollowStat(src, ss) != 0) return RcFromErrno(errno);
+namespace {
+
+// The source of a copy: the caller's open handle, or looked up and opened here.
+class CopySource {
+public:
+    ~CopySource() {
+        if (own_ >= 0) close(own_);
     }
-    if (!S_ISREG(ss.st_mode)) return ERROR_ACCESS_DENIED;
-    int in = -1;
-    struct Closer {
-        int fd = -1;
-        ~Closer() {
-            if (fd >= 0) close(fd);
+    // Looks the source up and takes its status: a regular file, else ERROR_ACCESS_DENIED.
+    int Find(std::string_view from, const CopyDetails* details) {
+        given_ = details && details->source && details->source->IsOpen() ? details->source : nullptr;
+        if (given_) {
+            if (fstat(given_->Fd(), &status) != 0) return RcFromErrno(errno);
+        } else {
+            if (int rc = Resolve(from, resolved_)) return rc;
+            if (!resolved_.lastExists) return ERROR_FILE_NOT_FOUND;
+            if (FollowStat(resolved_, status) != 0) return RcFromErrno(errno);
         }
-    } inCloser;
-    auto openSource = [&]() {
-        if (sourceGiven) {
-            in = details->source->Fd();  // its status was just taken
+        return S_ISREG(status.st_mode) ? NO_ERROR : ERROR_ACCESS_DENIED;
+    }
+    // Opens it for reading; a source opened here has its status taken again from the open file.
+    int Open() {
+        if (given_) {
+            fd = given_->Fd();  // its status was just taken
             return NO_ERROR;
         }
-        in = inCloser.fd = open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) return RcFromErrno(errno);
-        return fstat(in, &ss) == 0 ? NO_ERROR : RcFromErrno(errno);
-    };
-
-    Resolved dst;
-    const bool devicePath = IsDevicePath(to);
-    if (!devicePath && !(details && details->targetJustLookedUp && TakeMissingTarget(to, dst)))
-        if (int rc = Resolve(to, dst)) return rc;
-    if (int rc = FaultCheck(HostService::Open)) return rc;
-    if (devicePath || (!dst.lastExists && IsDeviceName(dst.typedLast))) {
-        HostFile dev;
-        if (int rc = OpenDevice(devicePath ? to : std::string_view(dst.typedLast), true, dev)) return rc;
-        if (int rc = openSource()) return rc;
-        char buf[65536];
-        int rc = NO_ERROR;
-        off_t at = 0;
-        while (rc == 0) {
-            ssize_t n = pread(in, buf, sizeof buf, at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                if (n < 0) rc = RcFromErrno(errno);
-                break;
-            }
-            at += n;
-            if ((rc = FaultCheck(HostService::Write)) != 0) break;
-            size_t written = 0;
-            rc = dev.Write(buf, static_cast<size_t>(n), written);
-        }
-        int closeRc = dev.Close();
-        return rc ? rc : closeRc;
+        fd = own_ = open(resolved_.host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return RcFromErrno(errno);
+        return fstat(fd, &status) == 0 ? NO_ERROR : RcFromErrno(errno);
     }
+
+    struct stat status {};
+    int fd = -1;
+
+private:
+    const HostFile* given_ = nullptr;
+    Resolved resolved_;
+    int own_ = -1;
+};
+
+// Sends the source's bytes to a device (the printer, the terminal).
+int CopyToDevice(CopySource& src, std::string_view device) {
+    HostFile dev;
+    if (int rc = OpenDevice(device, true, dev)) return rc;
+    if (int rc = src.Open()) return rc;
+    char buf[65536];
+    int rc = NO_ERROR;
+    off_t at = 0;
+    while (rc == 0) {
+        ssize_t n = pread(src.fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) rc = RcFromErrno(errno);
+            break;
+        }
+        at += n;
+        if ((rc = FaultCheck(HostService::Write)) != 0) break;
+        size_t written = 0;
+        rc = dev.Write(buf, static_cast<size_t>(n), written);
+    }
+    int closeRc = dev.Close();
+    return rc ? rc : closeRc;
+}
+
+// Where a copy to a file goes, and what stands there now.
+struct CopyTarget {
+    std::string host;     // the host path the copy is written to
+    bool exists = false;  // a file is there (a case twin's other spelling does not count)
+    struct stat status {};  // its status, following a link, when it exists
+    bool isLink = false;  // the name is a link to it
+};
+
+// Judges the target: a file there may be written only as the options allow, never the source
+// itself, a folder, a device node or (but for a link to it, which is replaced) a read-only file;
+// a new name must be one the volume takes.
+int JudgeTarget(const Resolved& dst, const struct stat& ss, uint32_t options, const CopyDetails* details,
+                CopyTarget& t) {
     if (int rc = CheckWritable(dst)) return rc;
     if (dst.isRoot()) return ERROR_ACCESS_DENIED;
-    const bool failEas = options & DCPY_FAILEAS;
     const bool append = options & DCPY_APPEND;
-    const bool dataOnly = options & DCPY_DATAONLY;
-    std::string target = dst.host;
-    struct stat ts {};
+    t.host = dst.host;
     // A case twin is a new name: the file found under another spelling is no target.
     const bool caseTwin = details && details->caseTwin && dst.lastExists && !dst.isRoot() &&
                           dst.comps.back() != dst.typedLast;
     if (caseTwin && (options & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
     const bool found = dst.lastExists && !caseTwin;
-    bool exists = found && FollowStat(dst, ts) == 0;
-    if (found && !exists) return ERROR_ACCESS_DENIED;  // a broken link or similar in the way
+    t.exists = found && FollowStat(dst, t.status) == 0;
+    if (found && !t.exists) return ERROR_ACCESS_DENIED;  // a broken link or similar in the way
     // A link in the target's place is replaced, never written through: its destination's protection
     // is no protection of the link (the caller asked about it), and an append or a rewrite in place,
     // which would write the destination, is refused.
     struct stat ls;
-    const bool targetIsLink = exists && lstat(dst.host.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode);
-    if (exists) {
+    t.isLink = t.exists && lstat(dst.host.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode);
+    const struct stat& ts = t.status;
+    if (t.exists) {
         if (S_ISDIR(ts.st_mode) || !(options & (DCPY_EXISTING | DCPY_APPEND))) return ERROR_ACCESS_DENIED;
         if (ts.st_dev == ss.st_dev && ts.st_ino == ss.st_ino) return ERROR_ACCESS_DENIED;
-        if (S_ISREG(ts.st_mode) && !(ts.st_mode & S_IWUSR) && (!targetIsLink || append)) return ERROR_ACCESS_DENIED;
+        if (S_ISREG(ts.st_mode) && !(ts.st_mode & S_IWUSR) && (!t.isLink || append)) return ERROR_ACCESS_DENIED;
         if (!S_ISREG(ts.st_mode)) return ERROR_ACCESS_DENIED;  // a device node or a pipe is not a file to replace
     } else {
         std::string name = dst.typedLast;
         if (int rc = CheckNewName(dst, name)) return rc;
-        target = JoinHost(dst.parentHost, name);
+        t.host = JoinHost(dst.parentHost, name);
     }
-    if (target.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+    if (t.host.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+    return NO_ERROR;
+}
 
-    // The emulated capacity is checked before anything is written.
+// A drive of an emulated size takes the copy only where it fits, checked before anything is
+// written. roomForTemp receives the room left for a second copy beside the target (UINT64_MAX
+// where the drive has no emulated size).
+int CheckEmulatedRoom(const Resolved& dst, uint64_t srcSize, uint64_t oldSize, bool append, uint64_t& roomForTemp) {
+    roomForTemp = UINT64_MAX;
+    if (!dst.drive || !dst.drive->sizeLimit) return NO_ERROR;
+    uint64_t used = TreeUsage(dst.hostRoot);
+    uint64_t limit = dst.drive->sizeLimit;
+    uint64_t freeNow = used < limit ? limit - used : 0;
+    uint64_t need = append ? RoundUp512(oldSize + srcSize) - RoundUp512(oldSize) : RoundUp512(srcSize);
+    uint64_t freed = append ? 0 : RoundUp512(oldSize);
+    if (need > freeNow + freed) return ERROR_DISK_FULL;
+    roomForTemp = freeNow;
+    return NO_ERROR;
+}
+
+// Appends the source to the end of target; a failed append gives the target its old length back.
+int AppendCopy(int in, const struct stat& ss, const std::string& target, uint64_t oldSize, Progress progress) {
+    int out = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+    if (out < 0) return RcFromErrno(errno);
+    uint64_t copied = 0;
+    struct stat now;
+    int rc = CopyBytes(in, out, static_cast<uint64_t>(ss.st_size), copied, progress);
+    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
+    if (rc != 0 && ftruncate(out, static_cast<off_t>(oldSize)) != 0) rc = RcFromErrno(errno);
+    if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
+    return rc;
+}
+
+// Writes the source over the old target's own data. A failure or a kill half way leaves it
+// neither old nor new, so it is never stopped once begun.
+int RewriteInPlace(int in, const struct stat& ss, const std::string& target, bool failEas, bool dataOnly,
+                   Progress progress) {
+    int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (out < 0) return RcFromErrno(errno);
+    uint64_t copied = 0;
+    struct stat now;
+    bool noEas = true;
+    int rc = CopyBytes(in, out, static_cast<uint64_t>(ss.st_size), copied, progress, false);
+    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
+    if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
+    if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now, noEas);
+    if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
+    return rc;
+}
+
+// Replaces an existing target: through a copy beside it when the volume has room for both, else
+// in place, but only when the new data fit where the old ones were and the free space, and only
+// when the caller agreed; otherwise the old target stays untouched.
+int ReplaceCopy(int in, const struct stat& ss, const Resolved& dst, const CopyTarget& t, uint64_t roomForTemp,
+                bool failEas, bool dataOnly, CopyDetails* details) {
     const uint64_t srcSize = static_cast<uint64_t>(ss.st_size);
-    const uint64_t oldSize = exists ? static_cast<uint64_t>(ts.st_size) : 0;
-    uint64_t roomForTemp = UINT64_MAX;
-    if (dst.drive && dst.drive->sizeLimit) {
-        uint64_t used = TreeUsage(dst.hostRoot);
-        uint64_t limit = dst.drive->sizeLimit;
-        uint64_t freeNow = used < limit ? limit - used : 0;
-        uint64_t need = append ? RoundUp512(oldSize + srcSize) - RoundUp512(oldSize) : RoundUp512(srcSize);
-        uint64_t freed = append ? 0 : RoundUp512(oldSize);
-        if (need > freeNow + freed) return ERROR_DISK_FULL;
-        roomForTemp = freeNow;
-    }
-
-    if (int rc = openSource()) return rc;
-    if (!S_ISREG(ss.st_mode)) return ERROR_ACCESS_DENIED;
-
-    if (!exists)
-        return CopyStaged(in, ss, dst.parentHost, target, ss.st_mode & 0777, false, failEas, dataOnly, details);
-
-    if (append) {
-        int out = open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-        if (out < 0) return RcFromErrno(errno);
-        uint64_t copied = 0;
-        struct stat now;
-        int rc = CopyData(in, out, static_cast<uint64_t>(ss.st_size), copied, details ? details->progress : nullptr);
-        if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
-        // A failed append gives the target its old length back.
-        if (rc != 0 && ftruncate(out, static_cast<off_t>(oldSize)) != 0) rc = RcFromErrno(errno);
-        if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
-        return rc;
-    }
-
-    // Replace: through a copy beside the target when the volume has room for both.
     struct statvfs vs;
     const bool statOk = statvfs(dst.parentHost.c_str(), &vs) == 0;
     const uint64_t hostFree = statOk ? static_cast<uint64_t>(vs.f_bavail) * vs.f_frsize : UINT64_MAX;
     // The copy beside it takes what the source takes: a sparse source keeps its holes there.
     const uint64_t srcTakes = IsSparse(ss) ? AllocatedBytes(ss) : srcSize;
     const bool room = RoundUp512(srcSize) <= roomForTemp && hostFree >= srcTakes + 65536;
-    if (room) return CopyStaged(in, ss, dst.parentHost, target, ts.st_mode, true, failEas, dataOnly, details);
-    if (targetIsLink && !(ts.st_mode & S_IWUSR)) return ERROR_DISK_FULL;
-    // No room for a second copy: the target is rewritten in place, but only when the new data fits
-    // where the old ones were and the free space, and only when the user agreed, because a failure
-    // or a kill half way leaves it neither old nor new; otherwise the old target stays untouched.
-    if (srcSize > hostFree + oldSize) return ERROR_DISK_FULL;
+    if (room) return CopyStaged(in, ss, dst.parentHost, t.host, t.status.st_mode, true, failEas, dataOnly, details);
+    if (t.isLink && !(t.status.st_mode & S_IWUSR)) return ERROR_DISK_FULL;
+    if (srcSize > hostFree + static_cast<uint64_t>(t.status.st_size)) return ERROR_DISK_FULL;
     if (!details || !details->inPlace) {
         if (details) details->onlyInPlace = true;
         return ERROR_DISK_FULL;
     }
-    int out = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-    if (out < 0) return RcFromErrno(errno);
-    uint64_t copied = 0;
-    struct stat now;
-    bool noEas = true;
-    int rc = CopyData(in, out, srcSize, copied, details ? details->progress : nullptr, false);
-    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
-    if (rc == 0 && ftruncate(out, static_cast<off_t>(copied)) != 0) rc = RcFromErrno(errno);
-    if (rc == 0 && !dataOnly) rc = CopyExtras(in, out, failEas, now, noEas);
-    if (close(out) != 0 && rc == 0) rc = RcFromErrno(errno);
-    return rc;
+    return RewriteInPlace(in, ss, t.host, failEas, dataOnly, details->progress);
+}
+
+}  // namespace
+
+int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
+    if (details) details->attributesKnown = details->onlyInPlace = false;
+    if (int rc = FaultCheck(HostService::Copy)) return rc;
+    CopySource src;
+    if (int rc = src.Find(from, details)) return rc;
+
+    Resolved dst;
+    const bool devicePath = IsDevicePath(to);
+    if (!devicePath && !(details && details->targetJustLookedUp && TakeMissingTarget(to, dst)))
+        if (int rc = Resolve(to, dst)) return rc;
+    if (int rc = FaultCheck(HostService::Open)) return rc;
+    if (devicePath || (!dst.lastExists && IsDeviceName(dst.typedLast)))
+        return CopyToDevice(src, devicePath ? to : std::string_view(dst.typedLast));
+
+    CopyTarget t;
+    if (int rc = JudgeTarget(dst, src.status, options, details, t)) return rc;
+    const bool failEas = options & DCPY_FAILEAS;
+    const bool append = options & DCPY_APPEND;
+    const bool dataOnly = options & DCPY_DATAONLY;
+    const uint64_t oldSize = t.exists ? static_cast<uint64_t>(t.status.st_size) : 0;
+    uint64_t roomForTemp = UINT64_MAX;
+    if (int rc = CheckEmulatedRoom(dst, static_cast<uint64_t>(src.status.st_size), oldSize, append, roomForTemp))
+        return rc;
+
+    if (int rc = src.Open()) return rc;
+    if (!S_ISREG(src.status.st_mode)) return ERROR_ACCESS_DENIED;
+    const struct stat& ss = src.status;
+    if (!t.exists)
+        return CopyStaged(src.fd, ss, dst.parentHost, t.host, ss.st_mode & 0777, false, failEas, dataOnly, details);
+    if (append) return AppendCopy(src.fd, ss, t.host, oldSize, details ? details->progress : nullptr);
+    return ReplaceCopy(src.fd, ss, dst, t, roomForTemp, failEas, dataOnly, details);
 }
 
 }  // namespace host

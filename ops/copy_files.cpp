@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "console/messages.h"
 #include "console/screen.h"
@@ -17,6 +18,7 @@
 #include "ops/open_target.h"
 #include "ops/progress_box.h"
 #include "ops/read_only_choice.h"
+#include "ops/step.h"
 #include "ops/targets.h"
 #include "settings/settings_block.h"
 #include "view/entry_format.h"
@@ -108,183 +110,252 @@ private:
     std::unordered_map<std::string, int> byPath_;
 };
 
-}  // namespace
+// One file of a copy run: where it comes from, where it goes and what was found there.
+struct FileJob {
+    int entry = 0;
+    std::string source;
+    std::string target;
+    TargetName name;
+    bool targetMissing = false;  // the same-file check found the target missing: not looked up again
+    bool existed = false;        // a file stands under the target's name
+    bool caseTwin = false;       // written beside a file this run wrote under another spelling
+    bool avoided = false;        // renamed or twinned away from a file this run wrote
+    bool replace = true;         // a file found under the target's name may be replaced
+    int sourceAttributes = -1;   // Subcopy Backup: the source's attributes before the copy
+    host::HostFile in;           // the source, open for the copy, which reads it through this handle
+};
 
-int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate,
-              bool argumentGiven) {
-    ProgressRun run;
-    run.thermometer = OptionIs(Opt::THERMO, 'Y') && kind != kCopyChange && kind != kSubChange;
-    if (IsDeviceName(target)) {
-        kind = kCopyDevice;
-        target.push_back(':');  // with its colon the word names the device, never a file of that name
-    } else {
-        MakeFullPath(target);
-        if (target.empty() || target.back() != '\\') target.push_back('\\');
-        if (kind == kCopyAppend) target.pop_back();
+// The walk over the marked files of one copy or subcopy run.
+class CopyRun {
+public:
+    CopyRun(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate)
+        : kind_(kind), target_(std::move(target)), sinceDate_(sinceDate), menuPosition_(menuPosition),
+          askCreate_(askCreate) {
+        run_.thermometer = OptionIs(Opt::THERMO, 'Y') && kind_ != kCopyChange && kind_ != kSubChange;
+        SetUpTarget();
+        run_.diskFigures = OptionIs(Opt::DISKSPACE, 'Y') && kind_ != kCopyDevice;
+        run_.drive = target_.empty() ? 0 : (target_[0] & ~0x20) - 64;
+        if (kind_ != kCopyDevice)
+            run_.folder = kind_ == kCopyAppend ? target_.substr(0, target_.rfind('\\') + 1) : target_;
     }
-    run.diskFigures = OptionIs(Opt::DISKSPACE, 'Y') && kind != kCopyDevice;
-    run.drive = target.empty() ? 0 : (target[0] & ~0x20) - 64;
-    if (kind != kCopyDevice) run.folder = kind == kCopyAppend ? target.substr(0, target.rfind('\\') + 1) : target;
-    bool noEas = false;
-    int result = 0;
-    ListedTargets listed;
-    RunWrites writes;
 
-    for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
-        result = 0;
-        std::string source, t;
-        if (kind == kCopyAppend) t = target;
-        run.FrameIfPending();
-        const int e = static_cast<int>(fileList.order[p]);
-        if (!IsMarkedFile(e)) continue;
-        if (run.StopAsked()) break;
-        run.BeforeFile(Size(e));
-        if ((kind == kCopyDate || kind == kSubDate) && WriteDate(e) < sinceDate) continue;
-        EntryFullPath(source, e);
-
-        if (kind == kCopyChange || kind == kSubChange) {
-            const std::string question = source + (kind == kCopyChange ? " (change filename)" : " (change fullpath name)");
-            if (!Prompt(t, question, 75, false) || t.empty()) break;
-            if (RefuseWildCards(t)) return result;
-            if (kind == kCopyChange) {
-                if (t.find_first_of("\\:/") != std::string::npos) {
-                    AskContinue("You must specify a filename only");
-                    break;
-                }
-                t = source.substr(0, source.rfind('\\') + 1) + t;
-            } else {
-                StripQuotes(t);
-                UpperDriveLetter(t);
-                AbsolutePathText(t);
+    void Run(bool argumentGiven) {
+        for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
+            run_.FrameIfPending();
+            const int e = static_cast<int>(fileList.order[p]);
+            if (!IsMarkedFile(e)) continue;
+            if (run_.StopAsked()) break;
+            run_.BeforeFile(Size(e));
+            if ((kind_ == kCopyDate || kind_ == kSubDate) && WriteDate(e) < sinceDate_) continue;
+            const Step step = CopyEntry(e);
+            if (step == Step::Again) {
+                --p;
+                run_.framePending = true;
+            } else if (step == Step::Stop) {
+                if (abandoned_) return;
+                break;
             }
+        }
+        run_.Finish("-----  Copy operation is complete  -----", argumentGiven);
+    }
+
+private:
+    bool Writing() const { return kind_ != kCopyAppend && kind_ != kCopyDevice; }
+
+    // A device word names the device; any other target becomes a full folder path (the file itself
+    // for Append).
+    void SetUpTarget() {
+        if (IsDeviceName(target_)) {
+            kind_ = kCopyDevice;
+            target_.push_back(':');  // with its colon the word names the device, never a file of that name
+            return;
+        }
+        MakeFullPath(target_);
+        if (target_.empty() || target_.back() != '\\') target_.push_back('\\');
+        if (kind_ == kCopyAppend) target_.pop_back();
+    }
+
+    Step CopyEntry(int e) {
+        FileJob job;
+        job.entry = e;
+        if (kind_ == kCopyAppend) job.target = target_;
+        EntryFullPath(job.source, e);
+        if (kind_ == kCopyChange || kind_ == kSubChange) {
+            if (Step s = AskChangedName(job); s != Step::GoOn) return s;
         } else {
-            ShowProgressMessage(source + " (marked file)");
+            ShowProgressMessage(job.source + " (marked file)");
             FillCells(' ', 77, Attr(Role::INPUT), Pos(2, 2));
         }
-
-        TargetName name;
-        if (FileKind(kind)) {
-            if (kind == kCopyNoEas) noEas = true;
-            std::string entryName;
-            EntryName(entryName, e);
-            name = FileTargetName(target, source, entryName);
-            t = name.path;
-        } else if (kind == kCopyDevice) {
-            t = target;
-        } else if (SubcopyKind(kind)) {
-            name = SubcopyTargetName(target, source);
-            t = name.path;
+        NameTarget(job);
+        if (kind_ != kCopyAppend && host::NamesEqualNoCase(job.target, job.source)) return Step::Skip;
+        if (Step s = CheckTarget(job); s != Step::GoOn) return s;
+        if (FilteredOut(kind_, job.target, e, job.replace, job.caseTwin)) return Step::Skip;
+        job.sourceAttributes = kind_ == kSubBackup ? GetAttrib(job.source) : -1;
+        if (kind_ == kCopyAppend && CheckAppendTarget(job.target) != 0) {
+            abandoned_ = true;
+            return Step::Stop;
         }
-        if (kind != kCopyAppend && host::NamesEqualNoCase(t, source)) continue;
-        // A target the same-file check found missing is not looked up again before it is written.
-        bool targetMissing = false;
-        if (kind != kCopyDevice && RefuseSameFile(source, t, &targetMissing)) continue;
-        if (kind != kCopyDevice && kind != kCopyAppend && RefuseDeviceTarget(t)) continue;
-        bool existed = !targetMissing && GetAttrib(t) != -1;
-        // A file this run wrote is never replaced by a later one of the run.
-        const bool writing = kind != kCopyAppend && kind != kCopyDevice;
-        bool caseTwin = false, avoided = false;
-        if (existed && writing && writes.WroteFileAt(t)) {
-            const int avoid = AvoidWrittenFile(t, name, source, writes);
-            if (avoid < 0) {
-                result = 1;
-                continue;
+        if (Step s = OpenFiles(job); s != Step::GoOn) return s;
+        if (kind_ != kCopyDevice)
+            if (Step s = CheckRoom(job); s != Step::GoOn) return s;
+        return CopyAndComplete(job);
+    }
+
+    // Change filename and Change fullpath name: the target of each file is typed.
+    Step AskChangedName(FileJob& job) {
+        std::string& t = job.target;
+        const std::string question =
+            job.source + (kind_ == kCopyChange ? " (change filename)" : " (change fullpath name)");
+        if (!Prompt(t, question, 75, false) || t.empty()) return Step::Stop;
+        if (RefuseWildCards(t)) {
+            abandoned_ = true;
+            return Step::Stop;
+        }
+        if (kind_ == kCopyChange) {
+            if (t.find_first_of("\\:/") != std::string::npos) {
+                AskContinue("You must specify a filename only");
+                return Step::Stop;
             }
-            avoided = true;
-            caseTwin = avoid == 1;
-            existed = !caseTwin && GetAttrib(t) != -1;
+            t = job.source.substr(0, job.source.rfind('\\') + 1) + t;
+        } else {
+            StripQuotes(t);
+            UpperDriveLetter(t);
+            AbsolutePathText(t);
+        }
+        return Step::GoOn;
+    }
+
+    // The target path of the file by the run's kind (a typed one stays).
+    void NameTarget(FileJob& job) {
+        if (FileKind(kind_)) {
+            if (kind_ == kCopyNoEas) noEas_ = true;
+            std::string entryName;
+            EntryName(entryName, job.entry);
+            job.name = FileTargetName(target_, job.source, entryName);
+            job.target = job.name.path;
+        } else if (kind_ == kCopyDevice) {
+            job.target = target_;
+        } else if (SubcopyKind(kind_)) {
+            job.name = SubcopyTargetName(target_, job.source);
+            job.target = job.name.path;
+        }
+    }
+
+    // What stands under the target's name: the source itself, a device, a file this run wrote, a
+    // shortened name another file holds.
+    Step CheckTarget(FileJob& job) {
+        std::string& t = job.target;
+        if (kind_ != kCopyDevice && RefuseSameFile(job.source, t, &job.targetMissing)) return Step::Skip;
+        if (kind_ != kCopyDevice && kind_ != kCopyAppend && RefuseDeviceTarget(t)) return Step::Skip;
+        job.existed = !job.targetMissing && GetAttrib(t) != -1;
+        // A file this run wrote is never replaced by a later one of the run.
+        if (job.existed && Writing() && writes_.WroteFileAt(t)) {
+            const int avoid = AvoidWrittenFile(t, job.name, job.source, writes_);
+            if (avoid < 0) return Step::Skip;
+            job.avoided = true;
+            job.caseTwin = avoid == 1;
+            job.existed = !job.caseTwin && GetAttrib(t) != -1;
         }
         // A shortened name taken by another file gives way to a numbered one before anything is
         // judged: Update, Exist and Missing look at the file this one will really be written to.
-        if (name.kind == kLongToShort && name.pending && existed) {
-            const int numbered = NumberShortName(t, name.longName, &writes);
+        if (job.name.kind == kLongToShort && job.name.pending && job.existed) {
+            const int numbered = NumberShortName(t, job.name.longName, &writes_);
             fsState.lastRc = 0;
             if (numbered == 2) {
                 ShowMessage(t);
                 AskContinue("No free numbered short name");
-                continue;
+                return Step::Skip;
             }
             if (numbered == 1) {
-                existed = GetAttrib(t) != -1;
-                targetMissing = !existed;
+                job.existed = GetAttrib(t) != -1;
+                job.targetMissing = !job.existed;
             }
         }
-        bool replace = true;
-        if (FilteredOut(kind, t, e, replace, caseTwin)) continue;
-
-        const int sourceAttributes = kind == kSubBackup ? GetAttrib(source) : -1;
-
-        if (kind == kCopyAppend && CheckAppendTarget(t) != 0) return result;
-        // The source stays open for the copy itself, which reads it through this handle.
-        host::HostFile in;
-        if (host::DosOpen(source, host::OpenMode::Read, in) != 0 || IsDevice(in, source)) result = -2;
-        fsState.lastRc = 0;
-        if (kind != kCopyAppend && result == 0) {
-            host::HostFile out;
-            // The folder of a target that was renamed or twinned is there: nothing to make or open.
-            int opened = targetMissing || avoided ? kOpenReady : OpenTarget(t, askCreate, name.longSource, out);
-            if (opened == OpenAgain) {
-                const int choice = ReadOnlyChoice(0, t, menuPosition, menu_lists::kTargetReadOnly,
-                                                  " - Target exists and is READONLY!!");
-                if (choice == 1) {
-                    result = 1;
-                } else if (choice == -1) {
-                    result = -1;
-                } else {
-                    opened = OpenTarget(t, askCreate, name.longSource, out);
-                    // Forced past a link: the copy replaces the link itself, and the file it points
-                    // to keeps its protection.
-                    host::FileStatus3 info;
-                    if (opened == OpenAgain && host::DosQueryPathInfo(t, info) == 0 && info.symlink) opened = kOpenReady;
-                    result = opened == OpenAgain ? 1 : opened == OpenFailed ? -2 : 0;
-                }
-            } else if (opened == OpenFailed) {
-                result = -2;
-            }
-            if (result == 0 && out.IsOpen() && IsDevice(out, t)) result = -2;
-        }
-
-        if (result == 0 && kind != kCopyDevice) {
-            // A sparse file's copy keeps its holes: it needs room for its data only.
-            const int space = CheckSpace(run.freeSpace, std::min(Size(e), AllocSize(e)), t, existed);
-            if (space != 3) {
-                if (space == 0 || space == 1) run.Redraw();
-                if (space == 0) {
-                    --p;
-                    run.framePending = true;
-                    result = 1;
-                } else {
-                    result = space == 1 ? 1 : -1;
-                }
-            }
-        }
-        host::CopyDetails details;
-        details.source = &in;
-        details.targetJustLookedUp = targetMissing && kind != kCopyAppend;
-        details.caseTwin = caseTwin;
-        if (result == 0) {
-            const int r = CopyOneFile(source, t, kind == kCopyAppend, true, noEas, replace && !caseTwin, &details);
-            if (r == 1) {
-                --p;
-                run.framePending = true;
-            }
-            result = r;
-        }
-        if (result == 0) {
-            CompleteCopiedFile(e, t, name, writing, details.attributesKnown ? static_cast<int>(details.attributes) : -1);
-            if (existed && kind != kCopyDevice) listed.Refresh(t);
-            if (writing) writes.Wrote(t);
-            ++run.processed;
-            if (kind == kSubBackup && sourceAttributes != -1) {
-                const uint32_t a = static_cast<uint32_t>(sourceAttributes) & ~host::FILE_ARCHIVED;
-                // The list follows the disk: a bit that could not be cleared stays shown.
-                if (PutAttrib(source, a) == 0) fileList.attributes[e] = a;
-                fsState.lastRc = 0;
-            }
-        } else if (result == -1) {
-            break;
-        }
+        return Step::GoOn;
     }
-    run.Finish("-----  Copy operation is complete  -----", argumentGiven);
-    return result;
+
+    // Opens the source for the copy and makes sure the target can be written: its folders made,
+    // a read-only one asked about.
+    Step OpenFiles(FileJob& job) {
+        const std::string& t = job.target;
+        const bool sourceOpened = host::DosOpen(job.source, host::OpenMode::Read, job.in) == 0 &&
+                                  !IsDevice(job.in, job.source);
+        fsState.lastRc = 0;
+        if (!sourceOpened) return Step::Skip;
+        if (kind_ == kCopyAppend) return Step::GoOn;
+        host::HostFile out;
+        // The folder of a target that was renamed or twinned is there: nothing to make or open.
+        int opened = job.targetMissing || job.avoided ? kOpenReady : OpenTarget(t, askCreate_, job.name.longSource, out);
+        if (opened == OpenAgain) {
+            const int choice = ReadOnlyChoice(0, t, menuPosition_, menu_lists::kTargetReadOnly,
+                                              " - Target exists and is READONLY!!");
+            if (choice == 1) return Step::Skip;
+            if (choice == -1) return Step::Stop;
+            opened = OpenTarget(t, askCreate_, job.name.longSource, out);
+            // Forced past a link: the copy replaces the link itself, and the file it points to keeps
+            // its protection.
+            host::FileStatus3 info;
+            if (opened == OpenAgain && host::DosQueryPathInfo(t, info) == 0 && info.symlink) opened = kOpenReady;
+        }
+        if (opened != kOpenReady) return Step::Skip;
+        if (out.IsOpen() && IsDevice(out, t)) return Step::Skip;
+        return Step::GoOn;
+    }
+
+    // The target drive must have room for the file.
+    Step CheckRoom(const FileJob& job) {
+        const int e = job.entry;
+        // A sparse file's copy keeps its holes: it needs room for its data only.
+        const int space = CheckSpace(run_.freeSpace, std::min(Size(e), AllocSize(e)), job.target, job.existed);
+        if (space == 3) return Step::GoOn;
+        if (space == 0 || space == 1) run_.Redraw();
+        if (space == 0) return Step::Again;
+        return space == 1 ? Step::Skip : Step::Stop;
+    }
+
+    Step CopyAndComplete(FileJob& job) {
+        const std::string& t = job.target;
+        host::CopyDetails details;
+        details.source = &job.in;
+        details.targetJustLookedUp = job.targetMissing && kind_ != kCopyAppend;
+        details.caseTwin = job.caseTwin;
+        const int r = CopyOneFile(job.source, t, kind_ == kCopyAppend, true, noEas_, job.replace && !job.caseTwin,
+                                  &details);
+        if (r == 1) return Step::Again;
+        if (r == -1) return Step::Stop;
+        if (r != 0) return Step::Skip;
+        CompleteCopiedFile(job.entry, t, job.name, Writing(),
+                           details.attributesKnown ? static_cast<int>(details.attributes) : -1);
+        if (job.existed && kind_ != kCopyDevice) listed_.Refresh(t);
+        if (Writing()) writes_.Wrote(t);
+        ++run_.processed;
+        if (kind_ == kSubBackup && job.sourceAttributes != -1) ClearArchiveBit(job);
+        return Step::GoOn;
+    }
+
+    // Subcopy Backup: the source is backed up, its archive bit goes.
+    void ClearArchiveBit(const FileJob& job) {
+        const uint32_t a = static_cast<uint32_t>(job.sourceAttributes) & ~host::FILE_ARCHIVED;
+        // The list follows the disk: a bit that could not be cleared stays shown.
+        if (PutAttrib(job.source, a) == 0) fileList.attributes[job.entry] = a;
+        fsState.lastRc = 0;
+    }
+
+    int kind_;
+    std::string target_;
+    uint32_t sinceDate_;
+    int menuPosition_;
+    int& askCreate_;
+    ProgressRun run_;
+    bool noEas_ = false;
+    bool abandoned_ = false;  // the run ends without its completion message
+    ListedTargets listed_;
+    RunWrites writes_;
+};
+
+}  // namespace
+
+void CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate,
+               bool argumentGiven) {
+    CopyRun(kind, std::move(target), sinceDate, menuPosition, askCreate).Run(argumentGiven);
 }

@@ -24,10 +24,9 @@ void SubcopyAction(int option, std::string_view argument);
 
 // Copies every marked file in display order by kind to target. menuPosition: where follow-up menus
 // open. askCreate: 1 while missing directories are asked about. argumentGiven: the action had its
-// operands (no completion message then). Answers the last file's result (0 copied, 1 skipped, -1
-// stopped, -2 skipped as unusable).
-int CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate,
-              bool argumentGiven);
+// operands (no completion message then).
+void CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate,
+               bool argumentGiven);
 
 // One file with "Copying to" (copying) or " Moving to" and the target on row 2. 0 copied; 1 try the
 // same file again (the user changed the diskette after a full disk); -1 stop; otherwise CritError's

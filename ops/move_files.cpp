@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "console/messages.h"
 #include "console/screen.h"
@@ -15,6 +16,7 @@
 #include "ops/progress_box.h"
 #include "ops/read_only_choice.h"
 #include "ops/source_deletes.h"
+#include "ops/step.h"
 #include "ops/targets.h"
 #include "settings/settings_block.h"
 #include "view/entry_format.h"
@@ -53,189 +55,271 @@ int RenameReplacing(const std::string& source, const std::string& target) {
     return host::DosMoveReplacing(source, target);
 }
 
-void MoveAction(int option, std::string_view argument) {
-    if (option != 0 && option != 1) return;
-    const bool replace = option == 1;
-    ProgressRun run;
-    run.thermometer = OptionIs(Opt::THERMO, 'Y');
-    int askCreate = OptionIs(Opt::CREATEDIRS, 'P') ? 1 : 0;
-    run.diskFigures = OptionIs(Opt::DISKSPACE, 'Y');
-    const bool argumentGiven = !argument.empty();
+namespace {
 
-    std::string w(argument);
-    if (!argumentGiven && (Prompt(w, "Move marked files to?", 75, false) != 1 || w.empty())) return;
+// The typed or given target of a move, made a full folder path ending in "\" that exists; false when
+// there is none (told where it helps).
+bool MoveTarget(std::string& w, bool argumentGiven, int& askCreate) {
+    if (!argumentGiven && (Prompt(w, "Move marked files to?", 75, false) != 1 || w.empty())) return false;
     StripQuotes(w);
-    if (w.empty()) return;  // "" names no place
+    if (w.empty()) return false;  // "" names no place
     UpperDriveLetter(w);
     // A typed device word means the device, never a folder or file of that name here.
     if (IsDeviceWord(std::string_view(w).substr(0, w.size() - (w.back() == ':' ? 1 : 0)))) {
         AskContinue("Files can only be moved to a directory");
-        return;
+        return false;
     }
-    if (w.size() == 2 && w[1] == ':' && !DriveTarget(w, w[0] - 64)) return;
+    if (w.size() == 2 && w[1] == ':' && !DriveTarget(w, w[0] - 64)) return false;
     if (w.back() != '\\') w.push_back('\\');
-    if (!CheckTargetDir(w, askCreate)) return;
+    if (!CheckTargetDir(w, askCreate)) return false;
     if (w.size() < 3 || w[1] != ':') {
         // A device is no place to move files to.
         AskContinue("Files can only be moved to a directory");
-        return;
+        return false;
     }
-    run.drive = DriveOf(w) - 64;
-    run.folder = w;
-    char* targetBlock = nullptr;
-    if (!CopyPath(std::string_view(w).substr(0, w.size() - 1), targetBlock)) return;
+    return true;
+}
 
-    const int cols = screenState.screenCols;
-    const int sourceQuestion = MenuColumn(MenuRecord::Move) + (option + 4) * cols;
-    const int targetQuestion = MenuColumn(MenuRecord::Move) + (option + 5) * cols;
-    const uint8_t input = Attr(Role::INPUT);
-    RunWrites writes;
+// One file of a move run.
+struct MoveJob {
+    int entry = 0;
+    std::string source;
+    std::string target;
+    TargetName name;
+    bool existed = false;   // a file stands under the target's name
+    bool caseTwin = false;  // written beside a file this run wrote under another spelling
+    uint8_t attributes = 0;  // the source's, as the list shows them
+};
 
-    // The steps after a file's move, once its source is gone.
-    auto moved = [&run, targetBlock](int e, const std::string& t, const TargetName& name) {
-        CompleteCopiedFile(e, t, name, true);
-        fileList.paths[e] = targetBlock;
-        if (name.kind == kShortToLong || name.kind == kLongToShort)
-            SetEntryName(e, std::string_view(t).substr(t.rfind('\\') + 1));
-        ++run.processed;
-    };
-    SourceDeletes deletes(w);
-    bool stopped = false;
-    for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
-        deletes.TellKept();
-        run.FrameIfPending();
-        const int e = static_cast<int>(fileList.order[p]);
-        if (!IsMarkedFile(e)) continue;
-        if (run.StopAsked()) break;
-        run.BeforeFile(Size(e));
+// The walk over the marked files of one move run.
+class MoveRun {
+public:
+    MoveRun(int option, std::string target, char* targetBlock)
+        : replace_(option == 1), target_(std::move(target)), targetBlock_(targetBlock), deletes_(target_) {
+        run_.thermometer = OptionIs(Opt::THERMO, 'Y');
+        run_.diskFigures = OptionIs(Opt::DISKSPACE, 'Y');
+        run_.drive = DriveOf(target_) - 64;
+        run_.folder = target_;
+        const int cols = screenState.screenCols;
+        sourceQuestion_ = MenuColumn(MenuRecord::Move) + (option + 4) * cols;
+        targetQuestion_ = MenuColumn(MenuRecord::Move) + (option + 5) * cols;
+    }
 
-        std::string source, entryName;
-        EntryFullPath(source, e);
-        EntryName(entryName, e);
-        TargetName name = FileTargetName(w, source, entryName);
-        std::string t = name.path;
-        ShowProgressMessage(source + " (marked file)");
-        bool existed = Exists(t);
-        // A file this run wrote is never replaced by a later one of the run.
-        bool caseTwin = false;
-        if (existed && writes.WroteFileAt(t)) {
-            const int avoid = AvoidWrittenFile(t, name, source, writes);
-            if (avoid < 0) continue;
-            caseTwin = avoid == 1;
-            existed = !caseTwin && Exists(t);
-        }
-        if (name.kind == kLongToShort && name.pending && existed) {
-            if (NumberShortName(t, name.longName, &writes) == 2) {
-                fsState.lastRc = 0;
-                AskContinue("No free numbered short name");
-                continue;
-            }
-            fsState.lastRc = 0;
-            existed = Exists(t);
-        }
-        FillCells(' ', 77, input, Pos(2, 2));
-        WriteText(t, 77, input, Pos(2, 2), 0);
-        if (host::NamesEqualNoCase(t, source)) continue;
-        if (RefuseSameFile(source, t)) continue;
-
-        const uint8_t attributes = AttrByte(e);
-        const bool sourceReadOnly = attributes & host::FILE_READONLY;
-        if (sourceReadOnly) {
-            const int c = ReadOnlyChoice(attributes, source, sourceQuestion, menu_lists::kMoveReadOnly,
-                                         " - Marked file is Readonly!!");
-            if (c == 1) continue;
-            if (c == -1) {
-                stopped = true;
+    void Run(bool argumentGiven) {
+        for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
+            deletes_.TellKept();
+            run_.FrameIfPending();
+            const int e = static_cast<int>(fileList.order[p]);
+            if (!IsMarkedFile(e)) continue;
+            if (run_.StopAsked()) break;
+            run_.BeforeFile(Size(e));
+            const Step step = MoveEntry(e);
+            if (step == Step::Again) {
+                --p;
+                run_.framePending = true;
+            } else if (step == Step::Stop) {
                 break;
             }
         }
-        ReadOnlyBack readOnlyBack{source, attributes, sourceReadOnly};
-        const int targetAttributes = !caseTwin && (replace || existed) ? GetAttrib(t) : -1;
+        deletes_.Flush();
+        deletes_.TellKept();
+        if (!abandoned_) run_.Finish("-----  Move operation is complete  -----", argumentGiven);
+    }
+
+private:
+    Step MoveEntry(int e) {
+        MoveJob job;
+        job.entry = e;
+        if (Step s = NameTarget(job); s != Step::GoOn) return s;
+        const std::string& source = job.source;
+        const std::string& t = job.target;
+        if (host::NamesEqualNoCase(t, source)) return Step::Skip;
+        if (RefuseSameFile(source, t)) return Step::Skip;
+
+        job.attributes = AttrByte(e);
+        const bool sourceReadOnly = job.attributes & host::FILE_READONLY;
+        if (sourceReadOnly) {
+            const int c = ReadOnlyChoice(job.attributes, source, sourceQuestion_, menu_lists::kMoveReadOnly,
+                                         " - Marked file is Readonly!!");
+            if (c == 1) return Step::Skip;
+            if (c == -1) return Abandon();
+        }
+        ReadOnlyBack readOnlyBack{source, job.attributes, sourceReadOnly};
+        const int targetAttributes = !job.caseTwin && (replace_ || job.existed) ? GetAttrib(t) : -1;
         ReadOnlyBack targetBack{t, static_cast<uint32_t>(targetAttributes),
                                 targetAttributes != -1 && (targetAttributes & host::FILE_READONLY)};
-        if (!caseTwin && ((!replace && existed) || replace)) {
-            const int c = replace ? ReadOnlyChoice(0, t, targetQuestion, menu_lists::kTargetReadOnly,
-                                                   " - Target file exists and is ReadOnly!!")
-                                  : ReadOnlyChoice(0, t, targetQuestion, menu_lists::kMoveTargetExists,
-                                                   " - File has a target with same name!!", true);
-            if (c == 1) {
-                targetBack.armed = false;
-                continue;
-            }
-            if (c == -1) {
-                targetBack.armed = false;
-                stopped = true;
-                break;
-            }
-        }
-
-        // Normal replaces only a target the user was asked about and forced; one it did not see (its
-        // look failed, or it appeared since) stays, and the move of this file fails instead.
-        const bool mayReplace = !caseTwin && (replace || existed);
-        fsState.lastRc = 0;
-        bool renamed = false;
-        if (DriveOf(source) != 0 && DriveOf(source) == DriveOf(t) &&
-            (caseTwin ? host::DosMoveCaseTwin(source, t) : mayReplace ? RenameReplacing(source, t) : MoveFile(source, t)) == 0)
-            renamed = true;
-        if (!renamed) {
-            if (RefuseDeviceTarget(t)) continue;
-            // A sparse file's copy keeps its holes: it needs room for its data only.
-            const int space = CheckSpace(run.freeSpace, std::min(Size(e), AllocSize(e)), t, existed);
-            if (space != 3) {
-                if (space == 0 || space == 1) run.Redraw();
-                if (space == 0) {
-                    --p;
-                    run.framePending = true;
-                    continue;
-                }
-                if (space == 1) continue;
-                stopped = true;
-                break;
-            }
-            {
-                host::HostFile in, out;
-                if (OpenReport(source, host::OpenMode::Read, in) != 0) continue;
-                if (existed && OpenReport(t, host::OpenMode::ReadWrite, out) != 0) continue;
-                if (IsDevice(in, source)) continue;
-                if (out.IsOpen() && IsDevice(out, t)) continue;
-            }
-            const int64_t sourceSize = SizeOf(source);
-            host::CopyDetails details;
-            details.caseTwin = caseTwin;
-            const int r = CopyOneFile(source, t, false, false, false, mayReplace, &details);
-            fsState.lastRc = 0;
-            if (r == 1) {
-                --p;
-                run.framePending = true;
-                continue;
-            }
-            if (r == -1) break;
-            if (r != 0) continue;
-            // The source goes only when its copy is all there.
-            if (sourceSize < 0 || SizeOf(t) != sourceSize) {
-                ShowMessage(t);
-                AskContinue("Copy is incomplete, the source is kept");
-                continue;
-            }
-            if (existed) writes.ForgetReplaced(t, e);
-            writes.Wrote(t);
-            // It goes once the copy is on the disk; a source kept gets its read-only bit back.
-            readOnlyBack.armed = false;
+        if (Step s = AskAboutTarget(job); s != Step::GoOn) {
             targetBack.armed = false;
-            deletes.Add(
-                source, static_cast<uint64_t>(sourceSize), [&moved, e, t, name] { moved(e, t, name); },
-                [source, attributes, sourceReadOnly] {
-                    if (sourceReadOnly) PutAttrib(source, attributes);
-                });
-            continue;
+            return s;
         }
+        fsState.lastRc = 0;
+        const Step step = RenameWithinDrive(job) ? Step::GoOn : CopyThenDelete(job);
+        if (step != Step::GoOn) return step;
         readOnlyBack.armed = false;
         targetBack.armed = false;
-        if (existed) writes.ForgetReplaced(t, e);
-        writes.Wrote(t);
-        moved(e, t, name);
+        return Step::GoOn;
     }
-    deletes.Flush();
-    deletes.TellKept();
-    if (!stopped) run.Finish("-----  Move operation is complete  -----", argumentGiven);
+
+    // The file's target name, away from the files this run wrote and from a shortened name another
+    // file holds; shown on row 2.
+    Step NameTarget(MoveJob& job) {
+        std::string entryName;
+        EntryFullPath(job.source, job.entry);
+        EntryName(entryName, job.entry);
+        job.name = FileTargetName(target_, job.source, entryName);
+        std::string& t = job.target;
+        t = job.name.path;
+        ShowProgressMessage(job.source + " (marked file)");
+        job.existed = Exists(t);
+        // A file this run wrote is never replaced by a later one of the run.
+        if (job.existed && writes_.WroteFileAt(t)) {
+            const int avoid = AvoidWrittenFile(t, job.name, job.source, writes_);
+            if (avoid < 0) return Step::Skip;
+            job.caseTwin = avoid == 1;
+            job.existed = !job.caseTwin && Exists(t);
+        }
+        if (job.name.kind == kLongToShort && job.name.pending && job.existed) {
+            if (NumberShortName(t, job.name.longName, &writes_) == 2) {
+                fsState.lastRc = 0;
+                AskContinue("No free numbered short name");
+                return Step::Skip;
+            }
+            fsState.lastRc = 0;
+            job.existed = Exists(t);
+        }
+        const uint8_t input = Attr(Role::INPUT);
+        FillCells(' ', 77, input, Pos(2, 2));
+        WriteText(t, 77, input, Pos(2, 2), 0);
+        return Step::GoOn;
+    }
+
+    // Normal asks about any file under the target's name, Replace about a read-only one.
+    Step AskAboutTarget(const MoveJob& job) {
+        if (job.caseTwin || (!replace_ && !job.existed)) return Step::GoOn;
+        const int c = replace_ ? ReadOnlyChoice(0, job.target, targetQuestion_, menu_lists::kTargetReadOnly,
+                                                " - Target file exists and is ReadOnly!!")
+                               : ReadOnlyChoice(0, job.target, targetQuestion_, menu_lists::kMoveTargetExists,
+                                                " - File has a target with same name!!", true);
+        if (c == 1) return Step::Skip;
+        if (c == -1) return Abandon();
+        return Step::GoOn;
+    }
+
+    // Normal replaces only a target the user was asked about and forced; one it did not see (its
+    // look failed, or it appeared since) stays, and the move of this file fails instead.
+    bool MayReplace(const MoveJob& job) const { return !job.caseTwin && (replace_ || job.existed); }
+
+    // Within one drive the file is renamed; true when that moved it.
+    bool RenameWithinDrive(const MoveJob& job) {
+        const std::string& source = job.source;
+        const std::string& t = job.target;
+        if (DriveOf(source) == 0 || DriveOf(source) != DriveOf(t)) return false;
+        const int rc = job.caseTwin      ? host::DosMoveCaseTwin(source, t)
+                       : MayReplace(job) ? RenameReplacing(source, t)
+                                         : MoveFile(source, t);
+        if (rc != 0) return false;
+        Placed(job);
+        Moved(job.entry, t, job.name);
+        return true;
+    }
+
+    // Elsewhere the file is copied, and its source goes once the copy is whole and on the disk.
+    Step CopyThenDelete(const MoveJob& job) {
+        const int e = job.entry;
+        const std::string& source = job.source;
+        const std::string& t = job.target;
+        if (RefuseDeviceTarget(t)) return Step::Skip;
+        if (Step s = CheckRoom(job); s != Step::GoOn) return s;
+        if (!CanOpenBoth(job)) return Step::Skip;
+        const int64_t sourceSize = SizeOf(source);
+        host::CopyDetails details;
+        details.caseTwin = job.caseTwin;
+        const int r = CopyOneFile(source, t, false, false, false, MayReplace(job), &details);
+        fsState.lastRc = 0;
+        if (r == 1) return Step::Again;
+        if (r == -1) return Step::Stop;
+        if (r != 0) return Step::Skip;
+        // The source goes only when its copy is all there.
+        if (sourceSize < 0 || SizeOf(t) != sourceSize) {
+            ShowMessage(t);
+            AskContinue("Copy is incomplete, the source is kept");
+            return Step::Skip;
+        }
+        Placed(job);
+        // It goes once the copy is on the disk; a source kept gets its read-only bit back.
+        const uint8_t attributes = job.attributes;
+        const bool sourceReadOnly = attributes & host::FILE_READONLY;
+        deletes_.Add(
+            source, static_cast<uint64_t>(sourceSize), [this, e, t, name = job.name] { Moved(e, t, name); },
+            [source, attributes, sourceReadOnly] {
+                if (sourceReadOnly) PutAttrib(source, attributes);
+            });
+        return Step::GoOn;
+    }
+
+    // The target drive must have room for the file.
+    Step CheckRoom(const MoveJob& job) {
+        const int e = job.entry;
+        // A sparse file's copy keeps its holes: it needs room for its data only.
+        const int space = CheckSpace(run_.freeSpace, std::min(Size(e), AllocSize(e)), job.target, job.existed);
+        if (space == 3) return Step::GoOn;
+        if (space == 0 || space == 1) run_.Redraw();
+        if (space == 0) return Step::Again;
+        if (space == 1) return Step::Skip;
+        return Abandon();
+    }
+
+    // The source can be read and an old target written (neither a device): told when not.
+    static bool CanOpenBoth(const MoveJob& job) {
+        host::HostFile in, out;
+        if (OpenReport(job.source, host::OpenMode::Read, in) != 0) return false;
+        if (job.existed && OpenReport(job.target, host::OpenMode::ReadWrite, out) != 0) return false;
+        if (IsDevice(in, job.source)) return false;
+        if (out.IsOpen() && IsDevice(out, job.target)) return false;
+        return true;
+    }
+
+    // The file stands at its target now: later files of the run never replace it.
+    void Placed(const MoveJob& job) {
+        if (job.existed) writes_.ForgetReplaced(job.target, job.entry);
+        writes_.Wrote(job.target);
+    }
+
+    // The steps after a file's move, once its source is gone.
+    void Moved(int e, const std::string& t, const TargetName& name) {
+        CompleteCopiedFile(e, t, name, true);
+        fileList.paths[e] = targetBlock_;
+        if (name.kind == kShortToLong || name.kind == kLongToShort)
+            SetEntryName(e, std::string_view(t).substr(t.rfind('\\') + 1));
+        ++run_.processed;
+    }
+
+    // The user quit: the run ends without its completion message.
+    Step Abandon() {
+        abandoned_ = true;
+        return Step::Stop;
+    }
+
+    bool replace_;
+    std::string target_;
+    char* targetBlock_;
+    int sourceQuestion_ = 0;
+    int targetQuestion_ = 0;
+    bool abandoned_ = false;
+    ProgressRun run_;
+    RunWrites writes_;
+    SourceDeletes deletes_;
+};
+
+}  // namespace
+
+void MoveAction(int option, std::string_view argument) {
+    if (option != 0 && option != 1) return;
+    int askCreate = OptionIs(Opt::CREATEDIRS, 'P') ? 1 : 0;
+    const bool argumentGiven = !argument.empty();
+    std::string w(argument);
+    if (!MoveTarget(w, argumentGiven, askCreate)) return;
+    char* targetBlock = nullptr;
+    if (!CopyPath(std::string_view(w).substr(0, w.size() - 1), targetBlock)) return;
+    MoveRun(option, std::move(w), targetBlock).Run(argumentGiven);
 }

@@ -285,19 +285,18 @@ private:
         if (kind_ == kCopyAppend) return Step::GoOn;
         host::HostFile out;
         // The folder of a target that was renamed or twinned is there: nothing to make or open.
-        int opened = job.targetMissing || job.avoided ? kOpenReady : OpenTarget(t, askCreate_, job.name.longSource, out);
-        if (opened == OpenAgain) {
-            const int choice = ReadOnlyChoice(0, t, menuPosition_, menu_lists::kTargetReadOnly,
-                                              " - Target exists and is READONLY!!");
-            if (choice == 1) return Step::Skip;
-            if (choice == -1) return Step::Stop;
+        Step opened = job.targetMissing || job.avoided ? Step::GoOn : OpenTarget(t, askCreate_, job.name.longSource, out);
+        if (opened == Step::Again) {
+            const Step choice = ReadOnlyChoice(0, t, menuPosition_, menu_lists::kTargetReadOnly,
+                                               " - Target exists and is READONLY!!");
+            if (choice != Step::GoOn) return choice;
             opened = OpenTarget(t, askCreate_, job.name.longSource, out);
             // Forced past a link: the copy replaces the link itself, and the file it points to keeps
             // its protection.
             host::FileStatus3 info;
-            if (opened == OpenAgain && host::DosQueryPathInfo(t, info) == 0 && info.symlink) opened = kOpenReady;
+            if (opened == Step::Again && host::DosQueryPathInfo(t, info) == 0 && info.symlink) opened = Step::GoOn;
         }
-        if (opened != kOpenReady) return Step::Skip;
+        if (opened != Step::GoOn) return Step::Skip;
         if (out.IsOpen() && IsDevice(out, t)) return Step::Skip;
         return Step::GoOn;
     }
@@ -306,11 +305,9 @@ private:
     Step CheckRoom(const FileJob& job) {
         const int e = job.entry;
         // A sparse file's copy keeps its holes: it needs room for its data only.
-        const int space = CheckSpace(run_.freeSpace, std::min(Size(e), AllocSize(e)), job.target, job.existed);
-        if (space == 3) return Step::GoOn;
-        if (space == 0 || space == 1) run_.Redraw();
-        if (space == 0) return Step::Again;
-        return space == 1 ? Step::Skip : Step::Stop;
+        const Step space = CheckSpace(run_.freeSpace, std::min(Size(e), AllocSize(e)), job.target, job.existed);
+        if (space == Step::Again || space == Step::Skip) run_.Redraw();
+        return space;
     }
 
     Step CopyAndComplete(FileJob& job) {
@@ -319,11 +316,9 @@ private:
         details.source = &job.in;
         details.targetJustLookedUp = job.targetMissing && kind_ != kCopyAppend;
         details.caseTwin = job.caseTwin;
-        const int r = CopyOneFile(job.source, t, kind_ == kCopyAppend, true, noEas_, job.replace && !job.caseTwin,
-                                  &details);
-        if (r == 1) return Step::Again;
-        if (r == -1) return Step::Stop;
-        if (r != 0) return Step::Skip;
+        const Step r = CopyOneFile(job.source, t, kind_ == kCopyAppend, true, noEas_, job.replace && !job.caseTwin,
+                                   &details);
+        if (r != Step::GoOn) return r;
         CompleteCopiedFile(job.entry, t, job.name, Writing(),
                            details.attributesKnown ? static_cast<int>(details.attributes) : -1);
         if (job.existed && kind_ != kCopyDevice) listed_.Refresh(t);

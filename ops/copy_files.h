@@ -7,6 +7,7 @@
 
 #include "ops/long_names.h"
 #include "ops/run_writes.h"
+#include "ops/step.h"
 #include "platform/files/dos.h"
 
 // Copy kinds: Copy option i is kind i, Subcopy option i is kind i + 10; a device target is kind 8.
@@ -28,13 +29,13 @@ void SubcopyAction(int option, std::string_view argument);
 void CopyFiles(int kind, std::string target, uint32_t sinceDate, int menuPosition, int& askCreate,
                bool argumentGiven);
 
-// One file with "Copying to" (copying) or " Moving to" and the target on row 2. 0 copied; 1 try the
-// same file again (the user changed the diskette after a full disk); -1 stop; otherwise CritError's
-// answer (-2 go on with the next file, 2 the source was not found). A failed copy never leaves a
+// One file with "Copying to" (copying) or " Moving to" and the target on row 2. GoOn copied; Again
+// the same file once more (the user changed the diskette after a full disk, or asked for a retry);
+// Stop; Skip the file is left (after the user was told). A failed copy never leaves a
 // partial target and never touches an old one. replace false: a file found under the target's name
 // is never replaced (the copy fails with access denied instead).
 // details (when given) passes what the caller holds to the copy service and takes what it learnt.
-int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
+Step CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
                 bool replace = true, host::CopyDetails* details = nullptr);
 // The copy itself: the platform's copy service (data, extended attributes and time; noEas: the data
 // only). The service's return code.

@@ -22,8 +22,8 @@ int CopyData(const std::string& source, const std::string& target, bool append, 
 namespace {
 
 // The old target can be replaced only by writing over it in place: asked, since a failure or a kill
-// half way leaves it neither old nor new. 1 overwrite; 0 skip (Esc and any other key too); -1 quit.
-int AskInPlace(const std::string& target) {
+// half way leaves it neither old nor new. GoOn overwrite; Skip (Esc and any other key too); Stop.
+Step AskInPlace(const std::string& target) {
     Beep(1);
     const std::string message = target + " fits only over its old file!";
     auto draw = [message] {
@@ -37,18 +37,18 @@ int AskInPlace(const std::string& target) {
     switch (GetKey() & 0xFF) {
     case 'o':
     case 'O':
-        return 1;
+        return Step::GoOn;
     case 'q':
     case 'Q':
-        return -1;
+        return Step::Stop;
     default:
-        return 0;
+        return Step::Skip;
     }
 }
 
 }  // namespace
 
-int CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
+Step CopyOneFile(const std::string& source, const std::string& target, bool append, bool copying, bool noEas,
                 bool replace, host::CopyDetails* details) {
     const uint8_t a = Attr(Role::INPUT);
     FillCells(' ', 77, a, Pos(2, 2));
@@ -59,24 +59,28 @@ int CopyOneFile(const std::string& source, const std::string& target, bool appen
     details->progress = CopyProgress;
     int rc = CopyData(source, target, append, noEas, replace, details);
     if (rc == host::ERROR_DISK_FULL && details->onlyInPlace) {
-        const int choice = AskInPlace(target);
-        if (choice != 1) return choice == 0 ? -2 : -1;
+        if (const Step choice = AskInPlace(target); choice != Step::GoOn) return choice;
         details->inPlace = true;
         rc = CopyData(source, target, append, noEas, replace, details);
         details->inPlace = false;
     }
-    if (rc == 0) return 0;
+    if (rc == 0) return Step::GoOn;
     // Stopped by the user: the copy left nothing behind, and the run ends here.
-    if (rc == host::ERROR_OPERATION_ABORTED) return -1;
+    if (rc == host::ERROR_OPERATION_ABORTED) return Step::Stop;
     fsState.lastRc = rc;
     SetCritDriveOf(target);
     if (rc == host::ERROR_DISK_FULL) {
         // The copy service left no partial target behind and the old one untouched: nothing to delete.
         fsState.lastRc = 0;
         fsState.critPath.clear();
-        return AskEscape("Disk is full, free some space or change volumes") ? -1 : 1;
+        return AskEscape("Disk is full, free some space or change volumes") ? Step::Stop : Step::Again;
     }
-    return CritError();
+    switch (CritError()) {
+    case 0: return Step::GoOn;
+    case 1: return Step::Again;
+    case -1: return Step::Stop;
+    default: return Step::Skip;  // skipped, or the source was not found
+    }
 }
 
 void CompleteCopiedFile(int entry, const std::string& target, const TargetName& name, bool setAttributes,

@@ -84,7 +84,7 @@ int DeleteTreeReported(std::string_view dir, bool secure, bool keepTop) {
     for (;;) {
         const int r = host::DosDeleteTree(dir, visitor, keepTop);
         if (r == 0) return 0;
-        if (r == 1 || r == -1) return 1;
+        if (r == host::ERROR_DIR_NOT_EMPTY || r == host::ERROR_OPERATION_ABORTED) return 1;
         fsState.lastRc = r;
         SetCritDriveOf(dir);
         if (CritError() <= 0) return 1;

@@ -25,10 +25,10 @@ int EraseMarked(bool secure, int readOnlyPosition, ProgressRun& run) {
             EntryFullPath(path, e);
             const uint8_t attrs = AttrByte(e);
             if (attrs & kAttrReadOnly) {
-                const int choice = ReadOnlyChoice(attrs, path, readOnlyPosition, menu_lists::kEraseReadOnly,
+                const Step choice = ReadOnlyChoice(attrs, path, readOnlyPosition, menu_lists::kEraseReadOnly,
                                                   " - Marked file is Readonly!!");
-                if (choice == 1) continue;
-                if (choice == -1) {
+                if (choice == Step::Skip) continue;
+                if (choice == Step::Stop) {
                     result = -1;
                     break;
                 }

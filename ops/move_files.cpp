@@ -139,10 +139,10 @@ private:
         job.attributes = AttrByte(e);
         const bool sourceReadOnly = job.attributes & host::FILE_READONLY;
         if (sourceReadOnly) {
-            const int c = ReadOnlyChoice(job.attributes, source, sourceQuestion_, menu_lists::kMoveReadOnly,
-                                         " - Marked file is Readonly!!");
-            if (c == 1) return Step::Skip;
-            if (c == -1) return Abandon();
+            const Step c = ReadOnlyChoice(job.attributes, source, sourceQuestion_, menu_lists::kMoveReadOnly,
+                                          " - Marked file is Readonly!!");
+            if (c == Step::Skip) return c;
+            if (c == Step::Stop) return Abandon();
         }
         ReadOnlyBack readOnlyBack{source, job.attributes, sourceReadOnly};
         const int targetAttributes = !job.caseTwin && (replace_ || job.existed) ? GetAttrib(t) : -1;
@@ -196,13 +196,11 @@ private:
     // Normal asks about any file under the target's name, Replace about a read-only one.
     Step AskAboutTarget(const MoveJob& job) {
         if (job.caseTwin || (!replace_ && !job.existed)) return Step::GoOn;
-        const int c = replace_ ? ReadOnlyChoice(0, job.target, targetQuestion_, menu_lists::kTargetReadOnly,
-                                                " - Target file exists and is ReadOnly!!")
-                               : ReadOnlyChoice(0, job.target, targetQuestion_, menu_lists::kMoveTargetExists,
-                                                " - File has a target with same name!!", true);
-        if (c == 1) return Step::Skip;
-        if (c == -1) return Abandon();
-        return Step::GoOn;
+        const Step c = replace_ ? ReadOnlyChoice(0, job.target, targetQuestion_, menu_lists::kTargetReadOnly,
+                                                 " - Target file exists and is ReadOnly!!")
+                                : ReadOnlyChoice(0, job.target, targetQuestion_, menu_lists::kMoveTargetExists,
+                                                 " - File has a target with same name!!", true);
+        return c == Step::Stop ? Abandon() : c;
     }
 
     // Normal replaces only a target the user was asked about and forced; one it did not see (its
@@ -234,11 +232,9 @@ private:
         const int64_t sourceSize = SizeOf(source);
         host::CopyDetails details;
         details.caseTwin = job.caseTwin;
-        const int r = CopyOneFile(source, t, false, false, false, MayReplace(job), &details);
+        const Step r = CopyOneFile(source, t, false, false, false, MayReplace(job), &details);
         fsState.lastRc = 0;
-        if (r == 1) return Step::Again;
-        if (r == -1) return Step::Stop;
-        if (r != 0) return Step::Skip;
+        if (r != Step::GoOn) return r;
         // The source goes only when its copy is all there.
         if (sourceSize < 0 || SizeOf(t) != sourceSize) {
             ShowMessage(t);
@@ -261,12 +257,9 @@ private:
     Step CheckRoom(const MoveJob& job) {
         const int e = job.entry;
         // A sparse file's copy keeps its holes: it needs room for its data only.
-        const int space = CheckSpace(run_.freeSpace, std::min(Size(e), AllocSize(e)), job.target, job.existed);
-        if (space == 3) return Step::GoOn;
-        if (space == 0 || space == 1) run_.Redraw();
-        if (space == 0) return Step::Again;
-        if (space == 1) return Step::Skip;
-        return Abandon();
+        const Step space = CheckSpace(run_.freeSpace, std::min(Size(e), AllocSize(e)), job.target, job.existed);
+        if (space == Step::Again || space == Step::Skip) run_.Redraw();
+        return space == Step::Stop ? Abandon() : space;
     }
 
     // The source can be read and an old target written (neither a device): told when not.

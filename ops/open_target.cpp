@@ -8,7 +8,7 @@
 #include "menus/pull_down.h"
 #include "ops/make_path.h"
 
-int OpenTarget(const std::string& t, int& askCreate, std::string_view longPath, host::HostFile& file) {
+Step OpenTarget(const std::string& t, int& askCreate, std::string_view longPath, host::HostFile& file) {
     file.Close();
     for (;;) {
         host::FileStatus3 info;
@@ -17,28 +17,32 @@ int OpenTarget(const std::string& t, int& askCreate, std::string_view longPath, 
             if (info.attrFile & host::FILE_DIRECTORY) {
                 ShowMessage(t);
                 AskContinue("Target is a directory");
-                return OpenFailed;
+                return Step::Skip;
             }
             rc = host::DosOpen(t, host::OpenMode::ReadWrite, file);
-            if (rc == 0) return kOpenReady;
-            if (rc == host::ERROR_ACCESS_DENIED) return OpenAgain;
+            if (rc == 0) return Step::GoOn;
+            if (rc == host::ERROR_ACCESS_DENIED) return Step::Again;
         } else if (rc == host::ERROR_FILE_NOT_FOUND) {
-            return kOpenReady;
+            return Step::GoOn;
         } else if (rc == host::ERROR_PATH_NOT_FOUND) {
-            return AskCreatePath(t, askCreate, longPath) ? OpenAgain : OpenFailed;
+            return AskCreatePath(t, askCreate, longPath) ? Step::Again : Step::Skip;
         }
         fsState.lastRc = rc;
         SetCritDriveOf(t);
         const int answer = CritError();
-        if (answer <= 0) return OpenFailed;
+        if (answer <= 0) return Step::Skip;
     }
 }
 
-int CheckSpace(uint64_t freeBytes, uint64_t size, std::string_view target, bool existed) {
-    if (freeBytes == UINT64_MAX) return 3;
+Step CheckSpace(uint64_t freeBytes, uint64_t size, std::string_view target, bool existed) {
+    if (freeBytes == UINT64_MAX) return Step::GoOn;
     uint64_t available = freeBytes;
     if (existed) available += GetFileSize(target);
-    if (size <= available) return 3;
+    if (size <= available) return Step::GoOn;
     ShowMessage(std::string(target) + " will not fit, disk is near full!");
-    return PullDown(Pos(12, 35), menu_lists::kTargetFull, 0);
+    switch (PullDown(Pos(12, 35), menu_lists::kTargetFull, 0)) {
+    case 0: return Step::Again;
+    case 1: return Step::Skip;
+    default: return Step::Stop;
+    }
 }

@@ -293,7 +293,7 @@ int DosDeleteTree(std::string_view dir, TreeVisitor& visitor, bool keepTop) {
     struct stat sb;
     if (fstatat(parentFd, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) return RcFromErrno(errno, ErrnoUse::Path);
     if (S_ISLNK(sb.st_mode)) {
-        if (keepTop) return kAllGone;  // nothing of its own below it
+        if (keepTop) return NO_ERROR;  // nothing of its own below it
         if (int rc = FaultCheck(HostService::DeleteDir)) return rc;
         return unlinkat(parentFd, name.c_str(), 0) == 0 ? NO_ERROR : RcFromErrno(errno);
     }
@@ -305,9 +305,12 @@ int DosDeleteTree(std::string_view dir, TreeVisitor& visitor, bool keepTop) {
         Fd top(topFd);
         result = DeleteContentsAt(topFd, r.Dos(), visitor, false);
     }
-    if (result != kAllGone || keepTop) return result;
-    if (FaultCheck(HostService::DeleteDir) || unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0) return kSomeLeft;
-    return kAllGone;
+    if (result == kStopped) return ERROR_OPERATION_ABORTED;
+    if (result == kSomeLeft) return ERROR_DIR_NOT_EMPTY;
+    if (keepTop) return NO_ERROR;
+    if (FaultCheck(HostService::DeleteDir) || unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0)
+        return ERROR_DIR_NOT_EMPTY;
+    return NO_ERROR;
 }
 
 }  // namespace host

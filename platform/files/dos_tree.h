@@ -78,12 +78,11 @@ public:
 
 // Deletes everything below the directory dir (a DOS path), depth first, directories before the
 // files of each level, then the directory itself unless keepTop is set. A dir that is itself a
-// symbolic link is removed as a link. Answers 0 when everything asked for is gone, 1 when
-// something stayed (an entry the visitor kept, a directory that could not be removed, a mount
-// point left and told to the visitor), -1 when
-// the visitor stopped it, or a return code when dir cannot be worked on at all (2/3 not found,
-// 5 a drive root or not a directory, 19 write protected, 21 not ready ...), in which case nothing
-// was touched.
+// symbolic link is removed as a link. Answers 0 when everything asked for is gone,
+// ERROR_DIR_NOT_EMPTY when something stayed (an entry the visitor kept, a directory that could not
+// be removed, a mount point left and told to the visitor), ERROR_OPERATION_ABORTED when the visitor
+// stopped it, or another return code when dir cannot be worked on at all (2/3 not found, 5 a drive
+// root or not a directory, 19 write protected, 21 not ready ...), in which case nothing was touched.
 int DosDeleteTree(std::string_view dir, TreeVisitor& visitor, bool keepTop);
 
 // The entry for one file named by a DOS path: its directory is resolved as usual, its last

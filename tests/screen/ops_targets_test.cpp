@@ -124,26 +124,26 @@ TEST_F(OpsTargets, MakePathNamesDirectoriesAfterTheLongSource) {
 TEST_F(OpsTargets, OpenTargetChangesNothingOnDisk) {
     host::HostFile f;
     int ask = 0;
-    EXPECT_EQ(OpenTarget("C:\\new.txt", ask, "", f), kOpenReady);
+    EXPECT_EQ(OpenTarget("C:\\new.txt", ask, "", f), Step::GoOn);
     EXPECT_FALSE(f.IsOpen());
     EXPECT_FALSE(Exists("c/new.txt"));
 
     Write("c/old.txt", "old");
-    EXPECT_EQ(OpenTarget("C:\\old.txt", ask, "", f), kOpenReady);
+    EXPECT_EQ(OpenTarget("C:\\old.txt", ask, "", f), Step::GoOn);
     EXPECT_TRUE(f.IsOpen());
     f.Close();
     EXPECT_EQ(Read("c/old.txt"), "old");
 
     ASSERT_EQ(PutAttrib("C:\\old.txt", host::FILE_READONLY), 0);
-    EXPECT_EQ(OpenTarget("C:\\old.txt", ask, "", f), OpenAgain);
+    EXPECT_EQ(OpenTarget("C:\\old.txt", ask, "", f), Step::Again);
 
-    EXPECT_EQ(OpenTarget("C:\\made\\here\\x.txt", ask, "", f), OpenAgain);
+    EXPECT_EQ(OpenTarget("C:\\made\\here\\x.txt", ask, "", f), Step::Again);
     EXPECT_TRUE(std::filesystem::is_directory(P("c/made/here")));
     EXPECT_FALSE(Exists("c/made/here/x.txt"));
 
     std::filesystem::create_directories(P("c/adir"));
     Keys({' '});
-    EXPECT_EQ(OpenTarget("C:\\adir", ask, "", f), OpenFailed);
+    EXPECT_EQ(OpenTarget("C:\\adir", ask, "", f), Step::Skip);
     EXPECT_TRUE(ScreenHas("Target is a directory"));
 }
 
@@ -151,18 +151,18 @@ TEST_F(OpsTargets, ReadOnlyChoiceBypassForceQuit) {
     Write("c/ro.txt", "x");
     ASSERT_EQ(PutAttrib("C:\\ro.txt", host::FILE_READONLY), 0);
     const int pos = 5 * 80 + 10;
-    EXPECT_EQ(ReadOnlyChoice(0, "C:\\nothere", pos, menu_lists::kTargetReadOnly, " - x"), 0);
+    EXPECT_EQ(ReadOnlyChoice(0, "C:\\nothere", pos, menu_lists::kTargetReadOnly, " - x"), Step::GoOn);
     Write("c/rw.txt", "x");
-    EXPECT_EQ(ReadOnlyChoice(0, "C:\\rw.txt", pos, menu_lists::kTargetReadOnly, " - x"), 0);
+    EXPECT_EQ(ReadOnlyChoice(0, "C:\\rw.txt", pos, menu_lists::kTargetReadOnly, " - x"), Step::GoOn);
 
     Typed("b");
-    EXPECT_EQ(ReadOnlyChoice(0, "C:\\ro.txt", pos, menu_lists::kTargetReadOnly, " - Target exists and is READONLY!!"), 1);
+    EXPECT_EQ(ReadOnlyChoice(0, "C:\\ro.txt", pos, menu_lists::kTargetReadOnly, " - Target exists and is READONLY!!"), Step::Skip);
     EXPECT_TRUE(ScreenHas("C:\\ro.txt - Target exists and is READONLY!!"));
     Keys({0x011B});
-    EXPECT_EQ(ReadOnlyChoice(0, "C:\\ro.txt", pos, menu_lists::kTargetReadOnly, " - x"), -1);
+    EXPECT_EQ(ReadOnlyChoice(0, "C:\\ro.txt", pos, menu_lists::kTargetReadOnly, " - x"), Step::Stop);
     EXPECT_EQ(GetAttrib("C:\\ro.txt") & host::FILE_READONLY, 1);
     Typed("f");
-    EXPECT_EQ(ReadOnlyChoice(0, "C:\\ro.txt", pos, menu_lists::kTargetReadOnly, " - x"), 0);
+    EXPECT_EQ(ReadOnlyChoice(0, "C:\\ro.txt", pos, menu_lists::kTargetReadOnly, " - x"), Step::GoOn);
     EXPECT_EQ(GetAttrib("C:\\ro.txt") & host::FILE_READONLY, 0);
 }
 
@@ -184,13 +184,13 @@ TEST_F(OpsTargets, OpenReportNamesTheError) {
 
 TEST_F(OpsTargets, CheckSpaceCountsTheReplacedFile) {
     Write("c/old", std::string(1000, 'x'));
-    EXPECT_EQ(CheckSpace(600, 1500, "C:\\old", true), 3);
-    EXPECT_EQ(CheckSpace(UINT64_MAX, 1500, "C:\\new", false), 3);
+    EXPECT_EQ(CheckSpace(600, 1500, "C:\\old", true), Step::GoOn);
+    EXPECT_EQ(CheckSpace(UINT64_MAX, 1500, "C:\\new", false), Step::GoOn);
     Typed("c");
-    EXPECT_EQ(CheckSpace(600, 1500, "C:\\new", false), 1);
+    EXPECT_EQ(CheckSpace(600, 1500, "C:\\new", false), Step::Skip);
     EXPECT_TRUE(ScreenHas("C:\\new will not fit, disk is near full!"));
     Keys({0x011B});
-    EXPECT_EQ(CheckSpace(600, 1500, "C:\\new", false), -1);
+    EXPECT_EQ(CheckSpace(600, 1500, "C:\\new", false), Step::Stop);
 }
 
 TEST_F(OpsTargets, SinceDateTakesTheFirstWordOfTheArgument) {

@@ -74,7 +74,7 @@ TEST_F(TreeDelete, KeepTopLeavesTheEmptyDirectory) {
 TEST_F(TreeDelete, AnEntryKeptKeepsItsDirectories) {
     RecordingVisitor v;
     v.before = [](host::TreeEntry& e) { return e.DosPath() == "C:\\tree\\sub\\deeper\\c.txt" ? 1 : 0; };
-    EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), 1);
+    EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), host::ERROR_DIR_NOT_EMPTY);
     EXPECT_EQ(Read("c/tree/sub/deeper/c.txt"), "c");
     EXPECT_FALSE(fs::exists(P("c/tree/a.txt")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(P("c/tree/sub/dirlink"))));
@@ -84,7 +84,7 @@ TEST_F(TreeDelete, AnEntryKeptKeepsItsDirectories) {
 TEST_F(TreeDelete, AStopLeavesEveryEntryNotReached) {
     RecordingVisitor v;
     v.before = [](host::TreeEntry&) { return -1; };
-    EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), -1);
+    EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), host::ERROR_OPERATION_ABORTED);
     EXPECT_EQ(v.seen.size(), 1u);
     for (const char* f : {"c/tree/a.txt", "c/tree/sub/b.txt", "c/tree/sub/deeper/c.txt", "c/tree/.hidden"})
         EXPECT_TRUE(fs::exists(P(f))) << f;
@@ -134,7 +134,7 @@ TEST_F(TreeDelete, UnworkableTargetsAnswerACodeAndTouchNothing) {
 TEST_F(TreeDelete, InjectedDeleteFaultsLeaveTheEntry) {
     RecordingVisitor v;
     host::HostInjectFault(host::HostService::Delete, 1, host::ERROR_SHARING_VIOLATION);
-    EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), 1);
+    EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), host::ERROR_DIR_NOT_EMPTY);
     host::HostClearFaults();
     EXPECT_TRUE(fs::is_directory(P("c/tree")));
 }
@@ -192,7 +192,7 @@ TEST_F(TreeDelete, MountPointsInsideTheTreeAreLeftWithEverythingBelowThem) {
             }
             return 0;
         };
-        EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), 1);
+        EXPECT_EQ(host::DosDeleteTree("C:\\tree", v, false), host::ERROR_DIR_NOT_EMPTY);
         std::sort(v.mountsLeft.begin(), v.mountsLeft.end());
         EXPECT_EQ(v.mountsLeft, (std::vector<std::string>{"C:\\tree\\bound", "C:\\tree\\sub\\lone.txt",
                                                            "C:\\tree\\sub\\tmp"}));

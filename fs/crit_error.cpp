@@ -15,12 +15,8 @@ constexpr int kNotFoundRetries = 3;
 
 }  // namespace
 
-void SetCritDriveOf(std::string_view path) {
-    fsState.critPath.assign(path);
-    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
-        fsState.critDrive = -1;
-        return;
-    }
+int CritDriveOf(std::string_view path) {
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return -1;
     char d = path.size() >= 2 && path[1] == ':' ? path[0] : 0;
     if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
     if (d < 'A' || d > 'Z') {
@@ -29,7 +25,12 @@ void SetCritDriveOf(std::string_view path) {
         d = host::DosQueryCurrentDisk(drive, map) == 0 && drive >= 1 && drive <= 26 ? static_cast<char>('A' + drive - 1)
                                                                                     : 0;
     }
-    fsState.critDrive = d ? d - 'A' : -1;
+    return d ? d - 'A' : -1;
+}
+
+void SetCritDriveOf(std::string_view path) {
+    fsState.critPath.assign(path);
+    fsState.critDrive = CritDriveOf(path);
 }
 
 std::string CritErrorMessage(int rc, char driveLetter) {

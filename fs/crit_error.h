@@ -13,6 +13,8 @@ int CritError();
 // Sets fsState.critDrive to the drive a path lands on: its own letter, the current drive for a path
 // without one, and no drive (-1) for a network path; the path is what the next error names.
 void SetCritDriveOf(std::string_view path);
+// The drive index (0 = A) SetCritDriveOf gives a path, or -1 for none.
+int CritDriveOf(std::string_view path);
 
 // The part that talks to the user: receives the code (never 0 or 2) and the drive letter (0 when the
 // failing path has no drive, as on a network share), finds the path in fsState.critPath (empty

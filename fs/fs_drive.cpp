@@ -30,7 +30,7 @@ int DiskFree(int drive, uint64_t& freeBytes) {
 }
 
 int FolderFree(std::string_view dosPath, uint64_t& freeBytes) {
-    if (dosPath.size() >= 2 && dosPath[1] == ':') fsState.critDrive = AsciiUpper(dosPath[0]) - 'A';
+    fsState.critDrive = CritDriveOf(dosPath);
     host::FsAllocate fa;
     int rc = host::DosQueryPathFSInfo(dosPath, fa);
     if (rc == 0) freeBytes = fa.FreeBytes();

@@ -197,7 +197,7 @@ private:
         }
         if (Step s = OpenFiles(job); s != Step::GoOn) return s;
         if (kind_ != kCopyDevice)
-            if (Step s = CheckRoom(job); s != Step::GoOn) return s;
+            if (Step s = CheckRoom(run_, e, job.target, job.existed); s != Step::GoOn) return s;
         return CopyAndComplete(job);
     }
 
@@ -299,15 +299,6 @@ private:
         if (opened != Step::GoOn) return Step::Skip;
         if (out.IsOpen() && IsDevice(out, t)) return Step::Skip;
         return Step::GoOn;
-    }
-
-    // The target drive must have room for the file.
-    Step CheckRoom(const FileJob& job) {
-        const int e = job.entry;
-        // A sparse file's copy keeps its holes: it needs room for its data only.
-        const Step space = CheckSpace(run_.freeSpace, std::min(Size(e), AllocSize(e)), job.target, job.existed);
-        if (space == Step::Again || space == Step::Skip) run_.Redraw();
-        return space;
     }
 
     Step CopyAndComplete(FileJob& job) {

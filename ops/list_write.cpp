@@ -6,17 +6,12 @@
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "ops/open_report.h"
+#include "ops/targets.h"
 #include "platform/files/dos.h"
 #include "view/entry_format.h"
 #include "view/list_view.h"
 
 namespace {
-
-bool IsListDevice(std::string_view name) {
-    for (const char* d : {"prn", "con", "lpt1", "lpt2"})
-        if (host::NamesEqualNoCase(name, d)) return true;
-    return false;
-}
 
 // The list goes through a temporary beside the target, so the open is told here, in the words the
 // other operations use for their own opens.
@@ -113,11 +108,11 @@ std::string ListLine(int e, ListKind kind) {
 
 int WriteList(std::string_view name, ListKind kind) {
     std::string target(name);
-    if (target.size() > 1 && target.back() == ':' && IsListDevice(std::string_view(target).substr(0, target.size() - 1)))
+    if (target.size() > 1 && target.back() == ':' && IsDeviceWord(std::string_view(target).substr(0, target.size() - 1)))
         target.pop_back();
 
     host::HostFile file;
-    if (IsListDevice(target)) {
+    if (IsDeviceWord(target)) {
         const int rc = host::DosOpen(target, host::OpenMode::CreateTruncate, file);
         if (rc != 0) {
             TellOpenFailure(target, rc);

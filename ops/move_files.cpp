@@ -1,6 +1,5 @@
 #include "ops/move_files.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -227,7 +226,7 @@ private:
         const std::string& source = job.source;
         const std::string& t = job.target;
         if (RefuseDeviceTarget(t)) return Step::Skip;
-        if (Step s = CheckRoom(job); s != Step::GoOn) return s;
+        if (Step s = CheckRoom(run_, e, t, job.existed); s != Step::GoOn) return s == Step::Stop ? Abandon() : s;
         if (!CanOpenBoth(job)) return Step::Skip;
         const int64_t sourceSize = SizeOf(source);
         host::CopyDetails details;
@@ -251,15 +250,6 @@ private:
                 if (sourceReadOnly) PutAttrib(source, attributes);
             });
         return Step::GoOn;
-    }
-
-    // The target drive must have room for the file.
-    Step CheckRoom(const MoveJob& job) {
-        const int e = job.entry;
-        // A sparse file's copy keeps its holes: it needs room for its data only.
-        const Step space = CheckSpace(run_.freeSpace, std::min(Size(e), AllocSize(e)), job.target, job.existed);
-        if (space == Step::Again || space == Step::Skip) run_.Redraw();
-        return space == Step::Stop ? Abandon() : space;
     }
 
     // The source can be read and an old target written (neither a device): told when not.

@@ -1,12 +1,16 @@
 #include "ops/open_target.h"
 
+#include <algorithm>
+
 #include "console/messages.h"
 #include "console/screen.h"
+#include "filelist/file_list.h"
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "menus/menu_catalogue.h"
 #include "menus/pull_down.h"
 #include "ops/make_path.h"
+#include "ops/progress_box.h"
 
 Step OpenTarget(const std::string& t, int& askCreate, std::string_view longPath, host::HostFile& file) {
     file.Close();
@@ -45,4 +49,11 @@ Step CheckSpace(uint64_t freeBytes, uint64_t size, std::string_view target, bool
     case 1: return Step::Skip;
     default: return Step::Stop;
     }
+}
+
+Step CheckRoom(ProgressRun& run, int entry, std::string_view target, bool existed) {
+    // A sparse file's copy keeps its holes: it needs room for its data only.
+    const Step space = CheckSpace(run.freeSpace, std::min(Size(entry), AllocSize(entry)), target, existed);
+    if (space == Step::Again || space == Step::Skip) run.Redraw();
+    return space;
 }

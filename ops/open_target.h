@@ -21,3 +21,8 @@ Step OpenTarget(const std::string& t, int& askCreate, std::string_view longPath,
 // target path with " will not fit, disk is near full!" and the menu Retry / Continue / Quit: Again,
 // Skip, or Stop (Esc too).
 Step CheckSpace(uint64_t freeBytes, uint64_t size, std::string_view target, bool existed);
+
+struct ProgressRun;
+// CheckSpace for the marked file entry of a run with its box: the file's data against the run's
+// free space, and the box drawn again after the menu covered it.
+Step CheckRoom(ProgressRun& run, int entry, std::string_view target, bool existed);

@@ -7,6 +7,7 @@
 #include "filelist/file_list.h"
 #include "filelist/marks_safe.h"
 #include "fs/fs_services.h"
+#include "ops/targets.h"
 #include "view/entry_format.h"
 #include "view/list_view.h"
 
@@ -50,10 +51,7 @@ void Renamed(std::string_view from, std::string_view to, int entry) {
 // Wild cards and folder parts are refused before anything is renamed: a new name stays in the
 // entry's own directory. Answers true when the text may be used.
 bool UsableText(std::string_view text) {
-    if (HasWildCards(text)) {
-        AskContinue("Wild cards not allowed");
-        return false;
-    }
+    if (RefuseWildCards(text)) return false;
     if (HasPathParts(text)) {
         AskContinue("You must specify a filename only");
         return false;

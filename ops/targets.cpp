@@ -8,6 +8,7 @@
 #include "fs/fs_services.h"
 #include "ops/date_parse.h"
 #include "ops/make_path.h"
+#include "ops/rename_name.h"
 #include "platform/ascii.h"
 
 namespace {
@@ -32,7 +33,7 @@ int DirectoryExists(const std::string& dir) {
         rc = host::DosQueryPathInfo(dir, info);
         const bool plain = rc == 0 || rc == host::ERROR_FILE_NOT_FOUND || rc == host::ERROR_PATH_NOT_FOUND;
         fsState.lastRc = plain ? 0 : rc;
-        if (!plain) fsState.critDrive = IsAsciiLetter(dir[0]) ? AsciiUpper(dir[0]) - 'A' : fsState.critDrive;
+        if (!plain) SetCritDriveOf(dir);
         answer = CritError();
     } while (answer > 0);
     if (answer == -1) return -1;
@@ -69,8 +70,8 @@ void UpperDriveLetter(std::string& text) {
     if (colon != std::string::npos && colon > 0) text[colon - 1] = AsciiUpper(text[colon - 1]);
 }
 
-bool RefuseWildCards(const std::string& text) {
-    if (text.find_first_of("*!") == std::string::npos) return false;
+bool RefuseWildCards(std::string_view text) {
+    if (!HasWildCards(text)) return false;
     AskContinue("Wild cards not allowed");
     return true;
 }

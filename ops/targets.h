@@ -9,8 +9,8 @@
 void StripQuotes(std::string& text);
 // A lower-case drive letter before the first colon becomes upper case.
 void UpperDriveLetter(std::string& text);
-// True when a target holds "*" or "!" (after "Wild cards not allowed" has been told).
-bool RefuseWildCards(const std::string& text);
+// True when text holds a wild card (after "Wild cards not allowed" has been told).
+bool RefuseWildCards(std::string_view text);
 // A device name keeps (or gets) its colon; any other target of two or more characters that does not
 // end in ":" or "\" gets "\".
 void CompleteTarget(std::string& text);

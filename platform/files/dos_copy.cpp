@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 #include "platform/files/dos_internal.h"
 #include "platform/fault_env.h"
@@ -190,17 +191,32 @@ int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow, bool
     return NO_ERROR;
 }
 
-// A fresh hidden name beside the target for a temporary copy.
-int OpenTemporary(const std::string& dir, unsigned mode, std::string& tmp) {
-    static unsigned counter = 0;
+// Makes a fresh hidden name in dir for a temporary copy: make answers 0 when it made the name it
+// was given, else its errno. Answers 0 with the name in tmp (left alone otherwise: a name that was
+// not made here is never ours to remove), EEXIST when every name tried was taken, or make's errno.
+template <class Make>
+int MakeTemporaryName(const std::string& dir, const char* tag, std::string& tmp, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[64];
-        std::snprintf(name, sizeof name, ".velta-copy-%d-%u", static_cast<int>(getpid()), ++counter);
-        tmp = JoinHost(dir, name);
-        int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        std::snprintf(name, sizeof name, ".velta-copy-%d-%s%u", static_cast<int>(getpid()), tag,
+                      ++State().temporaryNames);
+        std::string candidate = JoinHost(dir, name);
+        const int err = make(candidate);
+        if (err == 0) tmp = std::move(candidate);
+        if (err != EEXIST) return err;
     }
-    return -1;
+    return EEXIST;
+}
+
+// A fresh hidden file beside the target for a temporary copy: its descriptor, or -1 with errno.
+int OpenTemporary(const std::string& dir, unsigned mode, std::string& tmp) {
+    int fd = -1;
+    const int err = MakeTemporaryName(dir, "", tmp, [&fd, mode](const std::string& name) {
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        return fd >= 0 ? 0 : errno;
+    });
+    if (err != 0) errno = err;
+    return fd;
 }
 
 // Where the copy is written until it is complete: an unnamed file in dir when the file system offers
@@ -228,7 +244,7 @@ struct Staging {
             std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
             if (!replace) {
                 // Linking the open file itself saves the walk through /proc where it is allowed.
-                static bool emptyPathRefused = false;
+                bool& emptyPathRefused = State().emptyPathLinkRefused;
                 if (!emptyPathRefused) {
                     if (linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return NO_ERROR;
                     if (errno == EEXIST) return ERROR_ACCESS_DENIED;
@@ -241,17 +257,13 @@ struct Staging {
                 return errno == EEXIST ? ERROR_ACCESS_DENIED : RcFromErrno(errno);
             }
             // A name is needed to rename over the target.
-            static unsigned counter = 0;
             const size_t slash = target.rfind('/');
             const std::string dir = slash == 0 ? "/" : target.substr(0, slash);
-            for (int attempt = 0; attempt < 100 && tmp.empty(); ++attempt) {
-                char name[64];
-                std::snprintf(name, sizeof name, ".velta-copy-%d-l%u", static_cast<int>(getpid()), ++counter);
-                const std::string candidate = JoinHost(dir, name);
-                if (linkat(AT_FDCWD, proc, AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) tmp = candidate;
-                else if (errno != EEXIST) return RcFromErrno(errno);
-            }
-            if (tmp.empty()) return ERROR_ACCESS_DENIED;
+            const int err = MakeTemporaryName(dir, "l", tmp, [&proc](const std::string& name) {
+                return linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+            });
+            if (err == EEXIST) return ERROR_ACCESS_DENIED;
+            if (err != 0) return RcFromErrno(err);
         }
         if (replace) return rename(tmp.c_str(), target.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
         if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return NO_ERROR;

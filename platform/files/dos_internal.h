@@ -26,6 +26,8 @@ struct HostState {
     std::vector<ShareInfo> shares;
     int currentDrive = 2;                 // 0 = A
     std::string initError;
+    unsigned temporaryNames = 0;        // hidden names the copy service has made for its copies
+    bool emptyPathLinkRefused = false;  // the kernel refuses to link an open file by its descriptor
 };
 HostState& State();
 // Initialises from the environment on first use.

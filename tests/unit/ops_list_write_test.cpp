@@ -7,6 +7,7 @@
 #include "filelist/file_list.h"
 #include "filelist/list_read.h"
 #include "filelist/loader.h"
+#include "fs/crit_error.h"
 #include "ops/list_write.h"
 #include "tests/unit/platform_fixture.h"
 #include "view/entry_format.h"
@@ -160,3 +161,22 @@ TEST_F(WriteListFiles, SeveralNamesLeftOutAreCounted) {
 }
 
 }  // namespace
+
+// A write error on a list named without a drive letter is told against the drive the list is on.
+TEST_F(WriteListFiles, AWriteErrorBlamesTheListsOwnDrive) {
+    Map("C=c;D=d");
+    Write("c/a.txt", "a");
+    ASSERT_EQ(LoadSpec("C:\\*.* ", kLoadAdd), 1);
+    MarkAll();
+    ASSERT_EQ(host::DosSetDefaultDisk(4), 0);
+    static char blamed = 0;
+    blamed = 0;
+    SetCritErrorHandler([](int, char letter) {
+        blamed = letter;
+        return -2;
+    });
+    host::HostInjectFault(host::HostService::Write, 1, host::ERROR_NOT_READY);
+    EXPECT_EQ(WriteList("out.lst", ListKind::Names), 1);
+    SetCritErrorHandler(nullptr);
+    EXPECT_EQ(blamed, 'D');
+}

@@ -39,7 +39,7 @@ int CommandCommand(std::string_view argument) {
     if (text.empty() &&
         Prompt(text, "Command to execute against marked files (/o /e /n /f /p /s /d /q /l /+ / //)", 75, false) == 0)
         return 0;
-    RunCommandText(text, 1);
+    RunCommandText(text);
     WaitAndRetake();
     return 0;
 }

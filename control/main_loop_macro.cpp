@@ -35,7 +35,7 @@ int RunAltMacro(KeyCode key) {
     }
     // Each piece hands the terminal over when its children run: a "+" or "*" piece selects first,
     // on the program's own screen.
-    for (const std::string_view piece : pieces) RunCommandText(piece, 0);
+    for (const std::string_view piece : pieces) RunCommandText(piece);
     WaitAndRetake();
     return 1;
 }

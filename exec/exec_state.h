@@ -12,8 +12,6 @@ struct ExecState {
     // Set at the start of every expansion from QUICKDOS; /Q and /L set and clear it. While set the
     // command line is not echoed and no "Press any key" wait follows.
     int quietRun = 0;
-    // Set by the runners before expanding; /U clears it for the rest of the run.
-    int quoteSubstitutions = 1;
 };
 extern ExecState execState;
 

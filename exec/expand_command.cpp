@@ -47,7 +47,7 @@ ExpandResult ExpandText(std::string_view text, NameParts parts, const NextParts&
         case 'O': noAppend = true; break;
         case 'Q': execState.quietRun = 1; break;
         case 'L': execState.quietRun = 0; break;
-        case 'U': execState.quoteSubstitutions = 0; break;
+        case 'U': break;  // taken, but the names stay quoted
         case '+':
             if (!next || !next(parts)) parts = NameParts{};
             break;

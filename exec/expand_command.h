@@ -6,8 +6,8 @@
 //   /O no full path appended  /Q quiet  /L loud  /U see below  /+ the next marked file
 // The SLASHCHAR character stands for a plain '/'. When the text substitutes nothing and has no /O,
 // a blank and the full path are appended. Every substituted text goes through AppendShellText, so
-// a file name reaches the command as one word whatever it holds; /U is taken (it clears
-// quoteSubstitutions) but cannot switch that protection off. A substitution that begins a word with
+// a file name reaches the command as one word whatever it holds; /U is taken but cannot switch
+// that protection off. A substitution that begins a word with
 // '-' is given a leading "./", so that a name is never taken for an option.
 #include <functional>
 #include <string>
@@ -21,7 +21,7 @@ enum class ExpandResult { Done, TooLong };
 using NextParts = std::function<bool(NameParts&)>;
 
 // The expansion of text for parts into out (emptied first). next is null outside a "+" run. Sets
-// execState.quietRun (QUICKDOS, /Q, /L) and clears quoteSubstitutions on /U. TooLong when the
+// execState.quietRun (QUICKDOS, /Q, /L). TooLong when the
 // result would not fit the command buffer; out then holds what fitted.
 ExpandResult ExpandText(std::string_view text, NameParts parts, const NextParts& next, std::string& out);
 

@@ -78,17 +78,15 @@ void RefreshEntry(int e) {
     fileList.marks[e] = kMarkErased;
 }
 
-void RunCommandText(std::string_view text, int clearFlag) {
+void RunCommandText(std::string_view text) {
     if (!text.empty() && text.front() == '+') return RunForEachMarked(text.substr(1));
     if (!text.empty() && text.front() == '*') return RunForAllMarked(text.substr(1));
     if (fileList.visibleCount() <= 0) return;
-    execState.quoteSubstitutions = 1;
     int position = windowState.current;
     if (ExpandCommand(text, &position, 0) == ExpandResult::TooLong) {
         ShowMessageWait(kCommandTooLong);
         return;
     }
-    (void)clearFlag;  // the user's own screen is what a child gets either way
     HandConsoleToUser();
     Echo(execState.commandBuffer);
     RunChild(execState.commandBuffer);
@@ -99,7 +97,6 @@ void RunCommandText(std::string_view text, int clearFlag) {
 void RunForEachMarked(std::string_view text) {
     if (!SelectMarks()) return;
     HandConsoleToUser();
-    execState.quoteSubstitutions = 1;
     bool first = true;
     for (int p = 0; p < fileList.visibleCount(); ++p) {
         const int e = EntryAt(p);

@@ -7,9 +7,8 @@
 inline constexpr std::string_view kCommandTooLong = "Command line too long, not executed";
 
 // "+" text: RunForEachMarked; "*" text: RunForAllMarked; otherwise one run for the current entry
-// (nothing on an empty list). clearFlag: the user's screen is given to the command (the COMMAND
-// command); macros pass 0 after handing it over themselves.
-void RunCommandText(std::string_view text, int clearFlag);
+// (nothing on an empty list). The command gets the user's own screen.
+void RunCommandText(std::string_view text);
 void RunForEachMarked(std::string_view text);
 void RunForAllMarked(std::string_view text);
 

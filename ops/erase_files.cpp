@@ -166,8 +166,6 @@ int SecureErase(std::string_view path) {
     return RemoveReported(path, [&entry] { return entry.Remove(); });
 }
 
-int DeleteContents(std::string_view dir, bool secure) { return DeleteTreeReported(dir, secure, true) == 0 ? 1 : 0; }
-
 int DeleteTree(std::string_view dir, bool secure) {
     const char letter = host::DosPathDrive(dir);
     if (letter == 0) return DeleteTreeReported(dir, secure, false);  // a share has no current directory

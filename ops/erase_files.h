@@ -33,6 +33,3 @@ int OverwritePasses(host::HostFile& file, std::string_view path);
 // for was deleted, 1 otherwise (also when the user stopped it, or when the drive's current
 // directory could not be read, in which case nothing is touched).
 int DeleteTree(std::string_view dir, bool secure);
-
-// Everything below the directory, which stays. 1 when all of it was deleted, 0 otherwise.
-int DeleteContents(std::string_view dir, bool secure);

@@ -159,7 +159,7 @@ std::string ApplyPiece(std::string_view piece, bool cut) {
         if (cut) return "line longer than " + std::to_string(kProfilePieceMax) + " characters";
         if (!StoreText(b.stringOptions[index], sizeof b.stringOptions[0],
                        IsCommandOption(index) ? std::string(value) : AsciiUpperCopy(value)))
-            return "value longer than " + std::to_string(kStringOptionMax) + " characters";
+            return "value longer than " + std::to_string(sizeof b.stringOptions[0] - 1) + " characters";
     } else {
         const int index = key - kFirstOptionKey;
         const char c = value.empty() ? '\0' : AsciiUpper(value.front());

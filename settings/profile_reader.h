@@ -12,8 +12,6 @@
 constexpr size_t kProfilePieceMax = 80;
 // Longest text a function-key command or an Alt-letter macro keeps (its 64-byte slot and a zero).
 constexpr size_t kSlotTextMax = 63;
-// Longest string option (its 32-byte slot and a zero).
-constexpr size_t kStringOptionMax = 31;
 // A refused line: its number in the text (the first is 1) and why it was refused.
 struct ProfileRefusal {
     int line = 0;

@@ -92,7 +92,7 @@ protected:
 TEST_F(HostileNames, EachSubstitutionArrivesAsOneArgument) {
     for (int p = 0; p < static_cast<int>(kHostileNames.size()); ++p) {
         windowState.current = p;
-        RunCommandText("REC /D/P/F /F /N./E /", 1);
+        RunCommandText("REC /D/P/F /F /N./E /");
     }
     const auto calls = Recorded();
     ASSERT_EQ(calls.size(), kHostileNames.size());
@@ -117,7 +117,7 @@ TEST_F(HostileNames, AStarRunPassesAllMarkedFilesOnceInListOrder) {
     // As many as the command line holds.
     const int marked = 8;
     for (int i = 0; i < marked; ++i) MarkEntry(i);
-    RunCommandText("*REC", 1);
+    RunCommandText("*REC");
     const auto calls = Recorded();
     ASSERT_EQ(calls.size(), 1u);
     std::vector<std::string> expected;
@@ -127,7 +127,7 @@ TEST_F(HostileNames, AStarRunPassesAllMarkedFilesOnceInListOrder) {
 
 TEST_F(HostileNames, APlusRunRunsOncePerMarkedFileAndPairsWithPlus) {
     for (int i = 0; i < 4; ++i) MarkEntry(i);
-    RunCommandText("+REC /F /+/F", 1);
+    RunCommandText("+REC /F /+/F");
     const auto calls = Recorded();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], (std::vector<std::string>{kHostileNames[0], kHostileNames[1]}));
@@ -139,14 +139,14 @@ TEST_F(HostileNames, AFileDeletedByTheCommandShowsTheErasedMarkAndLeavesTheTotal
     const uint64_t before = fileList.totalBytes;
     MarkEntry(3);
     windowState.current = 3;
-    RunCommandText("rm -- /", 1);
+    RunCommandText("rm -- /");
     EXPECT_FALSE(std::filesystem::exists(HostFile(kHostileNames[3])));
     EXPECT_EQ(fileList.marks[3], kMarkErased);
     EXPECT_EQ(fileList.markedFiles, 0);
     EXPECT_EQ(fileList.totalBytes, before - 4);
     // A file that grew shows its new size.
     windowState.current = 0;
-    RunCommandText("/Qsh -c 'echo more >> \"$1\"' sh /", 1);
+    RunCommandText("/Qsh -c 'echo more >> \"$1\"' sh /");
     EXPECT_EQ(fileList.sizes[0], 9u);
     EXPECT_EQ(fileList.totalBytes, before - 4 + 5);
 }
@@ -157,10 +157,10 @@ TEST_F(HostileNames, RmAndLsTakeADashNameAsAFile) {
     windowState.current = static_cast<int>(it - kHostileNames.begin());
     std::filesystem::current_path(P("c/hostile"));
     setenv("LS_OUT", P("ls.out").c_str(), 1);
-    RunCommandText("/Qls /F > $LS_OUT", 1);
+    RunCommandText("/Qls /F > $LS_OUT");
     unsetenv("LS_OUT");
     EXPECT_EQ(Read("ls.out"), "./-rf\n");
-    RunCommandText("/Qrm /F", 1);
+    RunCommandText("/Qrm /F");
     EXPECT_FALSE(std::filesystem::exists(HostFile("-rf")));
     // Nothing else went with it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(P("c/hostile")), {}),
@@ -170,7 +170,7 @@ TEST_F(HostileNames, RmAndLsTakeADashNameAsAFile) {
 TEST_F(HostileNames, ATooLongStarRunRunsNothing) {
     for (int i = 0; i < fileList.entryCount; ++i) MarkEntry(i);
     host::HeadlessPushKeys({0x1C0D});  // the key that closes the message
-    RunCommandText("*REC " + std::string(700, 'x'), 1);
+    RunCommandText("*REC " + std::string(700, 'x'));
     EXPECT_FALSE(std::filesystem::exists(P("record")));
     EXPECT_FALSE(host::ConsoleWithUser());
 }

@@ -14,19 +14,24 @@
 
 namespace {
 
-// Runs a removal, asking CritError after each failure, again while it answers a retry. The
-// reporter's last answer: 0 removed, -1 stop, -2 (or 2) it stays.
+// Runs a removal, asking CritError after each failure, again while it answers a retry. GoOn
+// removed (or the reporter let it go), Stop, or Skip: it stays.
 template <class Remove>
-int RemoveReported(std::string_view path, Remove remove) {
+Step RemoveReported(std::string_view path, Remove remove) {
     fsState.lastRc = 0;
     for (;;) {
         const int rc = remove();
         fsState.lastRc = rc;
         if (rc) SetCritDriveOf(path);
         const int answer = CritError();
-        if (answer <= 0) return answer;
+        if (answer == 0) return Step::GoOn;
+        if (answer == -1) return Step::Stop;
+        if (answer < 0) return Step::Skip;
     }
 }
+
+// What a step's answer tells the tree deletion: 0 the entry is gone, -1 stop, 1 it stays.
+int TreeAnswer(Step step) { return step == Step::GoOn ? 0 : step == Step::Stop ? -1 : 1; }
 
 // Tells why a file could not be opened for overwriting: the path on the answer line and the
 // reason, as every open error of the operations is told.
@@ -48,10 +53,10 @@ public:
                 ReportOpenFailure(entry.DosPath(), rc);
                 return 1;
             }
-            if (const int r = OverwritePasses(file, entry.DosPath())) return r;
+            if (const Step s = OverwritePasses(file, entry.DosPath()); s != Step::GoOn) return TreeAnswer(s);
         }
         // Links, devices, FIFOs and sockets hold no data of their own: they are only removed.
-        return RemoveReported(entry.DosPath(), [&entry] { return entry.Remove(); });
+        return TreeAnswer(RemoveReported(entry.DosPath(), [&entry] { return entry.Remove(); }));
     }
     void MountLeft(const std::string& dosPath) override {
         ShowMessage(dosPath);
@@ -93,18 +98,18 @@ int DeleteTreeReported(std::string_view dir, bool secure, bool keepTop) {
 
 }  // namespace
 
-int EraseFile(std::string_view path) {
+Step EraseFile(std::string_view path) {
     return RemoveReported(path, [path] { return host::DosDelete(path); });
 }
 
-int OverwritePasses(host::HostFile& file, std::string_view path) {
+Step OverwritePasses(host::HostFile& file, std::string_view path) {
     static char buffer[kSecureBlock];
     auto fail = [&file, path](std::string_view text) {
         file.Close();
         ShowMessage(path);
         AskContinue(text);
         fsState.lastRc = 0;
-        return 1;
+        return Step::Skip;
     };
     uint64_t length = 0;
     if (file.Seek(0, 2, length) != 0) return fail("Write error");
@@ -127,7 +132,7 @@ int OverwritePasses(host::HostFile& file, std::string_view path) {
                     file.Close();
                     ShowMessage(path);
                     AskContinue("Stopped: the file is left partly overwritten");
-                    return -1;
+                    return Step::Stop;
                 }
             }
         }
@@ -141,27 +146,27 @@ int OverwritePasses(host::HostFile& file, std::string_view path) {
         if (file.SyncData() != 0) return fail("Write error");
     }
     file.Close();
-    return 0;
+    return Step::GoOn;
 }
 
-int SecureErase(std::string_view path) {
+Step SecureErase(std::string_view path) {
     host::TreeEntry entry;
     if (const int rc = host::DosOpenEntry(path, entry)) {
         ReportOpenFailure(path, rc);
-        return 1;
+        return Step::Skip;
     }
     if (entry.IsLink()) return EraseFile(path);
     if (!entry.IsRegular()) {
         host::HostFile file;
         if (host::DosOpen(path, host::OpenMode::Read, file) == 0) IsDevice(file, path);
-        return 1;
+        return Step::Skip;
     }
     host::HostFile file;
     if (const int rc = entry.OpenForOverwrite(file)) {
         ReportOpenFailure(path, rc);
-        return 1;
+        return Step::Skip;
     }
-    if (const int r = OverwritePasses(file, path)) return r;
+    if (const Step s = OverwritePasses(file, path); s != Step::GoOn) return s;
     // The overwritten file itself goes, in the folder already open, whatever the path names now.
     return RemoveReported(path, [&entry] { return entry.Remove(); });
 }

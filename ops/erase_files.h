@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ops/step.h"
+
 namespace host {
 class HostFile;
 }
@@ -12,20 +14,20 @@ inline constexpr uint8_t kSecurePasses[3] = {0xAA, 0x55, 0xFF};
 inline constexpr size_t kSecureBlock = 8192;
 
 // Deletes one file, asking CritError about a failure and trying again while it says so.
-// 0 deleted (or the reporter let it go), -1 stop the operation, anything else: the file stays.
-int EraseFile(std::string_view path);
+// GoOn deleted (or the reporter let it go), Stop the operation, Skip: the file stays.
+Step EraseFile(std::string_view path);
 
 // Overwrites the file's whole length three times (0xAA, 0x55, 0xFF), each pass forced to the
-// medium before the next, then deletes it. 0 deleted; 1 skipped (it does not open, it is a device,
-// or a write failed, after the message); -1 the user stopped it with Esc inside a pass (the file
-// stays, partly overwritten, and the message names it); otherwise EraseFile's answer. A symbolic link is deleted
-// as a link: what it points to is another file's data and is not touched.
-int SecureErase(std::string_view path);
+// medium before the next, then deletes it. GoOn deleted; Skip (it does not open, it is a device,
+// or a write failed, after the message); Stop the user stopped it with Esc inside a pass (the file
+// stays, partly overwritten, and the message names it); otherwise EraseFile's answer. A symbolic
+// link is deleted as a link: what it points to is another file's data and is not touched.
+Step SecureErase(std::string_view path);
 
-// The overwrite passes on the open file path names; the file is closed afterwards either way. 0
-// done; 1 after "Write error" under the file's path (a block fell short, or a pass could not be
-// forced to the medium); -1 the user stopped it with Esc (after the message naming the file).
-int OverwritePasses(host::HostFile& file, std::string_view path);
+// The overwrite passes on the open file path names; the file is closed afterwards either way. GoOn
+// done; Skip after "Write error" under the file's path (a block fell short, or a pass could not be
+// forced to the medium); Stop the user stopped it with Esc (after the message naming the file).
+Step OverwritePasses(host::HostFile& file, std::string_view path);
 
 // Deletes the directory with everything below it (secure: every file overwritten first); when it
 // is the current directory of its drive only what is below it. Links inside are removed as links,

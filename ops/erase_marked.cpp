@@ -34,9 +34,9 @@ int EraseMarked(bool secure, int readOnlyPosition, ProgressRun& run) {
                 }
                 f.attributes[e] &= ~static_cast<uint32_t>(kAttrReadOnly);
             }
-            const int r = secure ? SecureErase(path) : EraseFile(path);
-            if (r == -1) break;
-            if (r != 0) continue;
+            const Step r = secure ? SecureErase(path) : EraseFile(path);
+            if (r == Step::Stop) break;
+            if (r != Step::GoOn) continue;
             ++run.processed;
             MarkEntryErased(e, true);
         } else if (IsMarked(e)) {

@@ -57,7 +57,7 @@ protected:
 TEST_F(EraseFiles, SecureEraseLeavesTheLastPassOverTheWholeLength) {
     Write("c/secret.txt", std::string(20000, 's'));
     KeepHardLink("c/secret.txt", "outside/keeper");
-    EXPECT_EQ(SecureErase("C:\\secret.txt"), 0);
+    EXPECT_EQ(SecureErase("C:\\secret.txt"), Step::GoOn);
     EXPECT_FALSE(fs::exists(P("c/secret.txt")));
     const std::string left = Read("outside/keeper");
     EXPECT_EQ(left.size(), 20000u);  // 2 x 8192 + 3616, length and place kept
@@ -66,14 +66,14 @@ TEST_F(EraseFiles, SecureEraseLeavesTheLastPassOverTheWholeLength) {
 
 TEST_F(EraseFiles, SecureEraseOfAnEmptyFileOnlyDeletesIt) {
     Write("c/empty", "");
-    EXPECT_EQ(SecureErase("C:\\empty"), 0);
+    EXPECT_EQ(SecureErase("C:\\empty"), Step::GoOn);
     EXPECT_FALSE(fs::exists(P("c/empty")));
 }
 
 TEST_F(EraseFiles, SecureEraseOfALinkRemovesTheLinkAndNotTheDataBehindIt) {
     Write("outside/target.txt", "not mine to erase");
     fs::create_symlink(P("outside/target.txt"), P("c/link.txt"));
-    EXPECT_EQ(SecureErase("C:\\link.txt"), 0);
+    EXPECT_EQ(SecureErase("C:\\link.txt"), Step::GoOn);
     EXPECT_FALSE(fs::exists(fs::symlink_status(P("c/link.txt"))));
     EXPECT_EQ(Read("outside/target.txt"), "not mine to erase");
 }
@@ -84,7 +84,7 @@ TEST_F(EraseFiles, EachPassIsForcedToTheMediumBeforeTheNext) {
     Write("c/one.bin", std::string(100, 'x'));
     host::HostInjectFault(host::HostService::Write, 4, host::ERROR_GEN_FAILURE);
     Push({0x1C0D});
-    EXPECT_EQ(SecureErase("C:\\one.bin"), 1);
+    EXPECT_EQ(SecureErase("C:\\one.bin"), Step::Skip);
     EXPECT_NE(host::HeadlessRowText(2).find("Write error"), std::string::npos);
     const std::string left = Read("c/one.bin");
     EXPECT_EQ(left.size(), 100u);
@@ -96,7 +96,7 @@ TEST_F(EraseFiles, AShortLastBlockSaysWriteErrorAndKeepsTheFile) {
     // Pass 1: the full block, then the partial block fails.
     host::HostInjectFault(host::HostService::Write, 2, host::ERROR_DISK_FULL);
     Push({0x1C0D});
-    EXPECT_EQ(SecureErase("C:\\two.bin"), 1);
+    EXPECT_EQ(SecureErase("C:\\two.bin"), Step::Skip);
     EXPECT_NE(host::HeadlessRowText(2).find("Write Error"), std::string::npos);
     EXPECT_TRUE(fs::exists(P("c/two.bin")));
 }
@@ -146,10 +146,10 @@ TEST_F(EraseFiles, AFileThatCannotGoIsReportedAndStays) {
     // The built-in reporter skips the file without a question.
     Write("c/ro.txt", "r");
     fs::permissions(P("c/ro.txt"), fs::perms::owner_read);
-    EXPECT_EQ(EraseFile("C:\\ro.txt"), -2);
+    EXPECT_EQ(EraseFile("C:\\ro.txt"), Step::Skip);
     EXPECT_TRUE(fs::exists(P("c/ro.txt")));
     Write("c/ok.txt", "o");
-    EXPECT_EQ(EraseFile("C:\\ok.txt"), 0);
+    EXPECT_EQ(EraseFile("C:\\ok.txt"), Step::GoOn);
     EXPECT_FALSE(fs::exists(P("c/ok.txt")));
 }
 

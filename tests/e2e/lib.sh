@@ -110,6 +110,33 @@ e2e_new_run() {
   rm -f "$E2E_TMP/status" "$E2E_TMP/stty.before" "$E2E_TMP/stty.after" "$E2E_OUTPUT" "$E2E_TMP/recording"
 }
 
+# e2e_start_all_marked COUNT [ARGS...]: velta in 25x80 with every file of COUNT marked.
+e2e_start_all_marked() {
+  local count=$1
+  shift
+  e2e_start 25 80 /SFA "$@"
+  e2e_wait_for "Line=1 "
+  e2e_send M-F1
+  e2e_wait_for "M=$count "
+}
+
+# e2e_operate KEY HINT QUESTION TARGET: the first item of the pull-down under KEY (HINT: its help
+# line) on the marked files, with TARGET typed at QUESTION.
+e2e_operate() {
+  local key=$1 hint=$2 question=$3 target=$4
+  e2e_send "$key"
+  e2e_wait_for "$hint"
+  e2e_send Enter
+  e2e_wait_for "Spacebar marks and unmarks files."
+  e2e_send Enter
+  e2e_wait_for "$question"
+  e2e_type "$target"
+  e2e_send Enter
+}
+
+# e2e_copy_marked TARGET: Copy Normal of the marked files to TARGET.
+e2e_copy_marked() { e2e_operate c "Perform the function with no special options." "for copying to." "$1"; }
+
 # The pane's text, one line per row.
 e2e_screen() { e2e_tmux capture-pane -p -t velta; }
 

@@ -87,19 +87,8 @@ check_files() {
 # Starts velta, marks every file, runs the first item of the pull-down under key (hint: its help
 # line) with target D:\ (question: its prompt), and kills velta once one file is done.
 to_d_and_kill() {
-  local key=$1 hint=$2 question=$3
-  e2e_start 25 80 /SFA
-  e2e_wait_for "Line=1 "
-  e2e_send M-F1
-  e2e_wait_for "M=$count "
-  e2e_send "$key"
-  e2e_wait_for "$hint"
-  e2e_send Enter
-  e2e_wait_for "Spacebar marks and unmarks files."
-  e2e_send Enter
-  e2e_wait_for "$question"
-  e2e_type 'D:\'
-  e2e_send Enter
+  e2e_start_all_marked "$count"
+  e2e_operate "$1" "$2" "$3" 'D:\'
   kill_when_one_is_done
 }
 

@@ -13,14 +13,7 @@ e2e_wait_for "Line=1 "
 # Copy ALPHA.TXT: mark, Copy, Normal, confirm the marks, name the target.
 e2e_send Space
 e2e_wait_for "M=1 "
-e2e_send c
-e2e_wait_for "Perform the function with no special options."
-e2e_send Enter
-e2e_wait_for "Spacebar marks and unmarks files."
-e2e_send Enter
-e2e_wait_for "for copying to."
-e2e_type 'C:\out'
-e2e_send Enter
+e2e_copy_marked 'C:\out'
 e2e_wait_for "Copy operation is complete"
 e2e_send Escape
 e2e_wait_gone "Copy operation is complete"

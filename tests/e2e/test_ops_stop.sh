@@ -11,19 +11,8 @@ E2E_VELTA_ENV=(VELTA_FAULT=SlowStep:1:200)
 
 # Marks every file and starts Copy Normal to D:\.
 copy_all_to_d() {
-  local count=$1
-  e2e_start 25 80 /SFA
-  e2e_wait_for "Line=1 "
-  e2e_send M-F1
-  e2e_wait_for "M=$count "
-  e2e_send c
-  e2e_wait_for "Perform the function with no special options."
-  e2e_send Enter
-  e2e_wait_for "Spacebar marks and unmarks files."
-  e2e_send Enter
-  e2e_wait_for "for copying to."
-  e2e_type 'D:\'
-  e2e_send Enter
+  e2e_start_all_marked "$1"
+  e2e_copy_marked 'D:\'
 }
 
 # Nothing in the target but whole copies of the named sources.

@@ -65,8 +65,9 @@ int ShellCommand(std::string_view argument) {
         }
     }
     HandConsoleToUser();
-    RunChild(ShellProgram());
-    RetakeScreen();
+    const std::string shell = ShellProgram();
+    RunChild(shell);
+    RetakeAfterShell(shell);
     return 0;
 }
 

@@ -12,6 +12,8 @@ struct ExecState {
     // Set at the start of every expansion from QUICKDOS; /Q and /L set and clear it. While set the
     // command line is not echoed and no "Press any key" wait follows.
     int quietRun = 0;
+    // Set when a child of a quiet run failed: the wait follows after all.
+    int childFailed = 0;
 };
 extern ExecState execState;
 

@@ -40,6 +40,11 @@ void Echo(const char* command) {
     host::UserScreenWrite(text);
 }
 
+// A run that waits for no key names a child that failed, which would otherwise vanish unseen.
+void RunQuietlyTold(const std::string& command) {
+    if (RunChild(command) == 1 && execState.quietRun) TellFailedChild(command);
+}
+
 void TellTooLongOnUserScreen() {
     host::UserScreenWrite(std::string("\n") + std::string(kCommandTooLong) + "\n");
 }
@@ -89,7 +94,7 @@ void RunCommandText(std::string_view text) {
     }
     HandConsoleToUser();
     Echo(execState.commandBuffer);
-    RunChild(execState.commandBuffer);
+    RunQuietlyTold(execState.commandBuffer);
     HideCursor();
     RefreshEntry(EntryAt(windowState.current));
 }
@@ -111,7 +116,7 @@ void RunForEachMarked(std::string_view text) {
         first = false;
         Echo(execState.commandBuffer);
         SafeMarkAfterRun(e);
-        RunChild(execState.commandBuffer);
+        RunQuietlyTold(execState.commandBuffer);
         RefreshEntry(e);
         // The files /+ took into this command were used by it too.
         for (int q = p + 1; q <= last; ++q) {
@@ -141,7 +146,7 @@ void RunForAllMarked(std::string_view text) {
     SetCommandBuffer(command);
     HandConsoleToUser();
     if (!execState.quietRun) host::UserScreenWrite("\nExecuting command against all marked files...\n\n");
-    RunChild(execState.commandBuffer);
+    RunQuietlyTold(execState.commandBuffer);
     for (int p = 0; p < fileList.visibleCount(); ++p) {
         const int e = EntryAt(p);
         if (!IsMarkedFile(e)) continue;

@@ -1,5 +1,7 @@
 #include "exec/run_child.h"
 
+#include <string>
+
 #include "console/messages.h"
 #include "console/screen.h"
 #include "platform/files/dos.h"
@@ -38,7 +40,33 @@ void TellMissingHelpers(const std::string& command) {
     host::UserScreenWrite("\nThe helper programs (XVU, X, START, VIEW) were not found " + places + ".\n");
 }
 
+// "Press any key to continue..." on the line the child left free, and a key. The notice is taken
+// away again, so that the child's output and the command above it are never pushed out of view.
+void WaitForKeyOnUserScreen() {
+    host::UserScreenWrite("Press any key to continue...");
+    // A terminal that is gone is reported by the program's next key read.
+    host::UserScreenKey();
+    host::UserScreenEndNotice();
+}
+
+std::string FailureText(int status) {
+    switch (status) {
+    case -1: return "killed by a signal";
+    case 126: return "exit status 126, not executable";
+    case 127: return "exit status 127, command not found";
+    default: return "exit status " + std::to_string(status);
+    }
+}
+
 }  // namespace
+
+void TellFailedChild(const std::string& command) {
+    if (host::LastChildStatus() == 0) return;
+    const size_t start = command.find_first_not_of(' ');
+    const std::string shown = start == std::string::npos ? command : command.substr(start);
+    host::UserScreenWrite("Command failed (" + FailureText(host::LastChildStatus()) + "): " + shown + "\n");
+    execState.childFailed = 1;
+}
 
 void HandConsoleToUser() { host::ConsoleToUser(); }
 
@@ -64,10 +92,16 @@ void RetakeScreen() {
 }
 
 void WaitAndRetake() {
-    if (host::ConsoleWithUser() && !execState.quietRun) {
-        host::UserScreenWrite("\nPress any key to continue...\n");
-        // A terminal that is gone is reported by the program's next key read.
-        host::UserScreenKey();
-    }
+    if (host::ConsoleWithUser() && (!execState.quietRun || execState.childFailed)) WaitForKeyOnUserScreen();
+    execState.childFailed = 0;
+    RetakeScreen();
+}
+
+void RetakeAfterShell(const std::string& shell) {
+    const int status = host::LastChildStatus();
+    // Any other status is the last command's the user typed in the shell.
+    if (status == 126 || status == 127) TellFailedChild(shell);
+    if (host::ConsoleWithUser() && execState.childFailed) WaitForKeyOnUserScreen();
+    execState.childFailed = 0;
     RetakeScreen();
 }

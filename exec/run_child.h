@@ -11,7 +11,15 @@ int RunChild(const std::string& command);
 // Gives the terminal to the user for what follows (the echo of a command line, children).
 void HandConsoleToUser();
 
-// Unless quietRun: "Press any key to continue..." on the user's screen and a key; then RetakeScreen.
+// A child of a quiet run (no wait follows) that failed is named on the user's screen, and the wait
+// follows after all, so that the failure and the child's own messages can be read.
+void TellFailedChild(const std::string& command);
+
+// Unless quietRun with no failed child: "Press any key to continue..." on the user's screen and a
+// key; then RetakeScreen.
 void WaitAndRetake();
+// After the SHELL command's shell: a shell that could not be started (not found, not executable)
+// is named and waited for; then RetakeScreen.
+void RetakeAfterShell(const std::string& shell);
 // The program's screen back after children: refitted to the terminal's size and redrawn.
 void RetakeScreen();

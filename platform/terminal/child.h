@@ -13,7 +13,9 @@ namespace host {
 // Gives the terminal to the user; nothing when it is the user's already.
 void ConsoleToUser();
 // After a child: the user's modes and normal screen again, whatever the child left behind (raw
-// input, the alternate screen, mouse or keyboard modes). The terminal stays the user's.
+// input, the alternate screen, mouse or keyboard modes). The terminal stays the user's, its cursor at
+// the start of an empty line: on the last row, and below the child's output (a new line only when
+// its last line is not ended).
 void ConsoleAfterChild();
 // Takes the terminal back for the program (repainted from the grid); nothing when it is the
 // program's. A size changed meanwhile arrives as a resize packet.
@@ -21,6 +23,9 @@ void ConsoleToProgram();
 bool ConsoleWithUser();
 // Writes text on the user's screen, giving the terminal to the user first.
 void UserScreenWrite(std::string_view text);
+// Ends a notice that waited for a key on the last line of the user's screen: wiped where the
+// terminal can, so that what follows starts on its line; elsewhere what follows starts below it.
+void UserScreenEndNotice();
 // Waits for one key on the user's screen (no echo; Ctrl-C is a key). Answers 0, or nonzero when
 // no key can be read (the terminal is gone; headless: the queue is empty).
 int UserScreenKey();

@@ -36,6 +36,13 @@ void UserScreenWrite(std::string_view text) {
         consoleState.userScreen += text;
 }
 
+void UserScreenEndNotice() {
+    if (OnTerminal())
+        terminal::WipeUserLine();
+    else
+        consoleState.userScreen += '\n';
+}
+
 int UserScreenKey() {
     ConsoleToUser();
     if (OnTerminal()) return terminal::UserKey();

@@ -29,6 +29,7 @@ void HandToUser();
 void UserModesAgain();
 void TakeBack();
 void WriteUserScreen(std::string_view text);
+void WipeUserLine();
 int UserKey();
 
 }  // namespace host::terminal

@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/terminal/console_state.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_state.h"
@@ -50,12 +52,20 @@ void UserModesAgain() {
     if (terminalState.keyboard == KeyboardKind::Kitty) bytes += "\x1b[<99u";
     if (XtermLike()) {
         bytes += "\x1b[>4m\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?2004l\x1b[?1004l";
+        // A new line only where the child's last line is not ended: a full row of blanks written
+        // from the cursor wraps to the next line exactly when the cursor is not at the start of one.
+        // (On the child's alternate screen, if it left it on, this touches nothing the user keeps.)
+        int rows = 0, cols = 0;
+        if (!ReadWindowSize(rows, cols)) cols = consoleState.cols;
+        bytes += "\x1b[m\x1b[4l\x1b[?7h" + std::string(static_cast<size_t>(cols > 0 ? cols : 80), ' ') + "\r\x1b[K";
         // The normal screen without restoring a saved cursor: what the child printed stays above it.
         bytes += "\x1b[?1047l";
         // Its scrolling region, insert, origin and keypad modes off, wrapping on; and the cursor on
-        // the last row, so that what follows never overwrites earlier output wherever the child left
-        // the cursor (on its alternate screen, say).
+        // the last row (empty, or the new line above), so that what follows never overwrites earlier
+        // output wherever the child left the cursor (on its alternate screen, say).
         bytes += "\x1b[r\x1b[4l\x1b[?6l\x1b[?1l\x1b>\x1b[?7h\x1b[999;1H";
+    } else {
+        bytes += "\n";
     }
     bytes += terminalState.strings.resetAttributes;
     bytes += terminalState.strings.showCursor;
@@ -65,6 +75,8 @@ void UserModesAgain() {
 void TakeBack() { SetRawMode(); }
 
 void WriteUserScreen(std::string_view text) { WriteTty(text); }
+
+void WipeUserLine() { WriteTty(XtermLike() ? std::string_view("\r\x1b[K") : std::string_view("\n")); }
 
 int UserKey() {
     const int fd = terminalState.inFd;

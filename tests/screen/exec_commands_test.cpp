@@ -50,7 +50,7 @@ TEST_F(ExecCommands, CommandAsksForItsTextRunsItWaitsAndRedraws) {
     EXPECT_EQ(DataFile("LOG.TXT"), "ran\n");
     EXPECT_EQ(windowState.current, 0) << "the key after the command only ended the wait";
     const std::string user = host::HeadlessUserScreenText();
-    EXPECT_EQ(user, "\necho ran>>LOG.TXT \n\nPress any key to continue...\n");
+    EXPECT_EQ(user, "\necho ran>>LOG.TXT \nPress any key to continue...\n");
     EXPECT_FALSE(host::ConsoleWithUser());
     EXPECT_TRUE(ScreenHas("Copy")) << "the menu bar is drawn again";
     EXPECT_TRUE(ScreenHas(".TXT"));
@@ -135,6 +135,48 @@ TEST_F(ExecCommands, ShellShowsItsNoticeAndEscGoesBack) {
     beforeStart = [] { Bind(9, "SHELL /l"); };
     Go({kF10, kEsc});
     EXPECT_EQ(DataFile("SHELL.LOG"), "shell\nshell\n");
+}
+
+// A binding that waits for no key (F2 on a folder) or a shell that cannot start: the failure is
+// named on the user's screen and the wait follows, so that it does not vanish unseen. Success, and a
+// shell ending with the status of the user's last command, still wait for nothing.
+TEST_F(ExecCommands, AQuietRunThatFailsIsNamedAndWaitedFor) {
+    MakeDir("DIR");
+    const std::string dir = (root / "data" / "DIR").string();
+    struct Case {
+        const char* binding;  // for F2 (the shell cases: null)
+        const char* shell;    // OS2_SHELL for F10
+        int down;             // moves to the entry first (sorted: "..", A.TXT, B.TXT, C.TXT, DIR)
+        std::string told;     // "" when no wait follows
+    } cases[] = {
+        {"COMMAND /Q cat /", nullptr, 4, "Command failed (exit status 1): cat " + dir + "\n"},
+        {"COMMAND /Q cat /", nullptr, 1, ""},
+        {"COMMAND /Q kill -9 $$ /O", nullptr, 1, "Command failed (killed by a signal): kill -9 $$ \n"},
+        {nullptr, "/x/os2", 0, "Command failed (exit status 127, command not found): /x/os2\n"},
+        {nullptr, "exit 3", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.binding ? c.binding : c.shell);
+        const std::string binding = c.binding ? c.binding : "";
+        beforeStart = [binding] { if (!binding.empty()) Bind(1, binding.c_str()); };
+        if (c.shell) setenv("OS2_SHELL", c.shell, 1);
+        SetOption(Opt::QUICKDOS, 'Y');  // the shell without its notice
+        std::vector<Press> keys(static_cast<size_t>(c.down), kDown);
+        keys.push_back(c.binding ? Press(kF2) : Press(kF10));
+        keys.push_back(kUp);  // the wait's key, when there is one
+        Go(keys);
+        const std::string user = host::HeadlessUserScreenText();
+        if (c.told.empty()) {
+            EXPECT_EQ(user.find("Press any key"), std::string::npos) << user;
+            EXPECT_EQ(windowState.current, std::max(c.down - 1, 0)) << "the key after it moves the cursor";
+        } else {
+            EXPECT_NE(user.find(c.told + "Press any key to continue..."), std::string::npos) << user;
+            EXPECT_EQ(windowState.current, c.down) << "the key after it only ended the wait";
+        }
+        EXPECT_FALSE(host::ConsoleWithUser());
+        EXPECT_TRUE(ScreenHas("Subcopy")) << "the menu bar is drawn again";
+        unsetenv("OS2_SHELL");
+    }
 }
 
 TEST_F(ExecCommands, ShellIsOs2ShellElseShellElseBinSh) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/terminal/child.h"
 #include "platform/terminal/console.h"
 #include "platform/fault_env.h"
 #include "platform/terminal/terminal_pty.h"
@@ -376,4 +377,26 @@ TEST(TerminalBackend, SignalInTheFirstMomentsGivesTheTerminalBack) {
     ASSERT_NE(enter, std::string::npos);
     EXPECT_NE(r.output.find("\x1b[?1049l", enter), std::string::npos) << "the alternate screen is left";
     EXPECT_NE(r.output.find("\x1b[?25h", enter), std::string::npos) << "the cursor is shown";
+}
+
+// Ctrl-Z stops a child that runs on the terminal. Here no shell could continue the program (its
+// group has no parent in the session), so the program does not stop with it: it lets the child go
+// on, and the run ends as usual instead of waiting for a child that nobody continues.
+TEST(TerminalBackend, AChildStoppedFromTheKeyboardGoesOnWhereNobodyCouldContinueTheProgram) {
+    pty::Script script;
+    script.timeoutMs = 5000;
+    script.steps = {{"CHILD READY", "\x1a"}, {"^Z", "again\n"}, {"again\r\nagain", "\x04"}};
+    pty::Result r = pty::Run(script, [] {
+        if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
+        ShowReady();
+        ConsoleToUser();
+        const ChildFailure failure = RunCommandProcessor("echo CHILD READY; cat; echo CHILD DONE");
+        ConsoleAfterChild();
+        ConsoleToProgram();
+        ConsoleClose();
+        return "ran " + std::to_string(static_cast<int>(failure)) + " status " + std::to_string(LastChildStatus());
+    });
+    ASSERT_TRUE(r.finished) << "the run never ended";
+    EXPECT_EQ(r.report, "ran 0 status 0");
+    EXPECT_NE(r.output.find("CHILD DONE"), std::string::npos);
 }

@@ -65,6 +65,11 @@ public:
 
     void Unmount() {
         if (mounted_) {
+            // A process standing in the volume keeps it busy: step out first.
+            std::error_code ec;
+            const std::string cwd = std::filesystem::current_path(ec).string();
+            if (!ec && (cwd == dir_.string() || cwd.rfind(dir_.string() + "/", 0) == 0))
+                std::filesystem::current_path(dir_.parent_path(), ec);
             // A lazy detach where a process still stands in it, so the temporary tree can always go.
             if (!Run("umount " + Quoted(dir_) + " 2>/dev/null")) Run("umount -l " + Quoted(dir_) + " 2>/dev/null");
             mounted_ = false;

@@ -126,6 +126,11 @@ int HostOpenSearchCount();
 void HostSetStatusAhead(bool on);
 // Statuses read by the second thread and used by a search since start (tests check that it took part).
 uint64_t HostStatusReadsAhead();
+// Tests: the second thread stops on the first name it takes of every block until the block ends,
+// so that the search always finds it slow and reads that name again itself.
+void HostHoldStatusWorker(bool on);
+// Statuses a search read again itself because the second thread was slow with them, since start.
+uint64_t HostStatusReadsAgain();
 // Tests: called with the host directory (ending with '/') after each block of names is read from a
 // directory and before any of their statuses is read, so that a test can make files vanish in
 // between. null: none.

@@ -388,20 +388,18 @@ namespace {
 struct MissingTarget {
     std::string typed;
     Resolved resolved;
-    struct timespec at {};
+    int64_t atMs = 0;
 };
 MissingTarget& LastMissingTarget() {
     static MissingTarget memo;
     return memo;
 }
-constexpr long kMissingTargetMs = 250;
+constexpr int64_t kMissingTargetMs = 250;
 
 bool TakeMissingTarget(std::string_view typed, Resolved& out) {
     MissingTarget& memo = LastMissingTarget();
     if (memo.typed.empty() || memo.typed != typed) return false;
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    const long ageMs = (now.tv_sec - memo.at.tv_sec) * 1000 + (now.tv_nsec - memo.at.tv_nsec) / 1000000;
+    const int64_t ageMs = MonotonicMs() - memo.atMs;
     const bool fresh = ageMs >= 0 && ageMs <= kMissingTargetMs;
     if (fresh) out = std::move(memo.resolved);
     memo.typed.clear();
@@ -438,7 +436,7 @@ int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissi
         MissingTarget& memo = LastMissingTarget();
         memo.typed.assign(b);
         memo.resolved = std::move(rb);
-        clock_gettime(CLOCK_MONOTONIC_COARSE, &memo.at);
+        memo.atMs = MonotonicMs();
         return NO_ERROR;
     }
     if (int rc = Resolve(a, ra)) return rc;

@@ -28,8 +28,13 @@ struct HostState {
     std::string initError;
     unsigned temporaryNames = 0;        // hidden names the copy service has made for its copies
     bool emptyPathLinkRefused = false;  // the kernel refuses to link an open file by its descriptor
+    // The clock short-lived memos are aged by, in milliseconds; null: the system's monotonic clock.
+    // Tests set their own so that an age never depends on how fast they run.
+    int64_t (*clockMs)() = nullptr;
 };
 HostState& State();
+// Now on the clock of State().clockMs.
+int64_t MonotonicMs();
 // Initialises from the environment on first use.
 void EnsureInit();
 

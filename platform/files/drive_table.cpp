@@ -2,6 +2,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +18,13 @@ namespace detail {
 HostState& State() {
     static HostState state;
     return state;
+}
+
+int64_t MonotonicMs() {
+    if (State().clockMs) return State().clockMs();
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void EnsureInit() {
@@ -224,6 +232,7 @@ int HostDrivesInit(const char* drivesText, const char* sharesText, std::string* 
         }
     }
     st.initialised = true;
+    st.clockMs = detail::State().clockMs;  // a new drive table is no new clock
     detail::CloseAllSearches();
     detail::State() = std::move(st);
     return NO_ERROR;

@@ -25,6 +25,10 @@ struct StatusBatch::Shared {
     size_t count = 0;
     std::atomic<size_t> claim{0};  // the next name nobody has started
     EntryStatus own;               // the caller's own read of a name the worker was slow with
+    // Tests (HostHoldStatusWorker), under the worker's lock: the worker came to the batch, and the
+    // batch let it go on.
+    bool workerCame = false;
+    bool letGo = false;
 };
 
 SharedFd::~SharedFd() {
@@ -34,6 +38,7 @@ SharedFd::~SharedFd() {
 namespace {
 
 std::atomic<uint64_t> readsAhead{0};
+std::atomic<uint64_t> readsAgain{0};
 
 // The worker: sleeps until a batch is offered, then claims names from the front until none is left.
 struct Worker {
@@ -41,6 +46,10 @@ struct Worker {
     std::condition_variable offered;
     std::shared_ptr<StatusBatch::Shared> current;
     uint64_t generation = 0;
+    // Tests: the worker stops on the first name it claims until the batch ends, so that the caller
+    // finds it slow every time.
+    bool hold = false;
+    std::condition_variable held;
     std::thread thread;
 
     Worker() { thread = std::thread([this] { Run(); }); }
@@ -52,22 +61,44 @@ struct Worker {
             offered.wait(lock, [&] { return generation != seen && current; });
             seen = generation;
             std::shared_ptr<StatusBatch::Shared> b = current;
+            const bool holding = hold;
             lock.unlock();
             for (size_t i; (i = b->claim.fetch_add(1, std::memory_order_relaxed)) < b->count;) {
+                if (holding) Hold(*b);
                 ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
                 b->answers[i].byWorker = true;
                 b->done[i].store(true, std::memory_order_release);
             }
             // Let go under the lock: a caller that finds it let go may use the batch's memory again.
             lock.lock();
+            if (holding && !b->workerCame) {
+                b->workerCame = true;  // it came too late for a name
+                held.notify_all();
+            }
             b.reset();
         }
+    }
+
+    void Hold(StatusBatch::Shared& b) {
+        std::unique_lock lock(m);
+        if (b.workerCame) return;
+        b.workerCame = true;
+        held.notify_all();
+        // A batch offered after this one (a search inside a folder of this one) frees it as well.
+        held.wait(lock, [&] { return b.letGo || !hold || current.get() != &b; });
     }
 };
 
 // Never destroyed: searches held in other static objects may still stop their batches at exit.
+Worker* workerMade = nullptr;
+bool holdAtStart = false;  // HostHoldStatusWorker before the worker was made
 Worker& TheWorker() {
-    static Worker* w = new Worker;
+    static Worker* w = [] {
+        Worker* made = new Worker;
+        made->hold = holdAtStart;
+        workerMade = made;
+        return made;
+    }();
     return *w;
 }
 
@@ -134,11 +165,15 @@ void StatusBatch::Start(const StatusDir& dir, std::shared_ptr<SharedFd> aheadFd,
     s.claim.store(0, std::memory_order_relaxed);
     Worker& w = TheWorker();
     {
-        std::lock_guard lock(w.m);
+        std::unique_lock lock(w.m);
+        s.workerCame = s.letGo = false;
         w.current = shared_;
         ++w.generation;
+        w.offered.notify_one();
+        w.held.notify_all();
+        // A held worker is waited for until it holds a name of this batch.
+        if (w.hold) w.held.wait(lock, [&] { return s.workerCame || !w.hold; });
     }
-    w.offered.notify_one();
     callerFd_ = dir.fd;
     running_ = true;
 }
@@ -168,6 +203,7 @@ const EntryStatus& StatusBatch::Take(size_t i) {
         }
         // The worker holds this name and is slow: read it again here and let its answer go.
         ReadEntryStatus(s.dir, callerFd_, s.names[i], s.own);
+        readsAgain.fetch_add(1, std::memory_order_relaxed);
         return s.own;
     }
 }
@@ -179,6 +215,8 @@ bool StatusBatch::Stop() {
     Worker& w = TheWorker();
     std::lock_guard lock(w.m);
     if (w.current == shared_) w.current.reset();
+    shared_->letGo = true;
+    w.held.notify_all();
     if (shared_.use_count() == 1) return false;
     shared_.reset();  // the worker is inside: the batch is its to free
     return true;
@@ -189,12 +227,28 @@ bool StatusAheadEnabled() {
     return aheadSetting == 1;
 }
 
-void ResetStatusAhead() { aheadSetting = -1; }
+void ResetStatusAhead() {
+    aheadSetting = -1;
+    HostHoldStatusWorker(false);
+}
 
 }  // namespace detail
 
 void HostSetStatusAhead(bool on) { detail::aheadSetting = on ? 1 : 0; }
 
 uint64_t HostStatusReadsAhead() { return detail::readsAhead.load(std::memory_order_relaxed); }
+
+void HostHoldStatusWorker(bool on) {
+    detail::holdAtStart = on;
+    if (!detail::workerMade) return;  // no thread to tell yet (and none made for this)
+    detail::Worker& w = *detail::workerMade;
+    {
+        std::lock_guard lock(w.m);
+        w.hold = on;
+    }
+    w.held.notify_all();
+}
+
+uint64_t HostStatusReadsAgain() { return detail::readsAgain.load(std::memory_order_relaxed); }
 
 }  // namespace host

@@ -13,6 +13,8 @@
 
 #include "filelist/list_check.h"
 #include "mainloop_fixture.h"
+#include "tests/exfat_volume.h"
+#include "tests/mount_guard.h"
 #include "view/entry_format.h"
 
 namespace fs = std::filesystem;
@@ -86,43 +88,6 @@ protected:
                 EXPECT_FALSE(fs::exists(src)) << name << " moved but still there";
             }
         }
-    }
-};
-
-// A small real file system (a tmpfs, or an exFAT image through a loop device), mounted when the tests
-// run as root; unmounted and detached on every way out.
-class Mounted {
-public:
-    fs::path dir;
-    std::string loop;
-    bool ok = false;
-    ~Mounted() { Undo(); }
-    void Tmpfs(const fs::path& at, const std::string& size) {
-        dir = at;
-        fs::create_directories(dir);
-        ok = std::system(("mount -t tmpfs -o size=" + size + " velta-test '" + dir.string() + "' 2>/dev/null").c_str()) == 0;
-    }
-    void Exfat(const fs::path& image, const fs::path& at) {
-        dir = at;
-        fs::create_directories(dir);
-        if (std::system(("truncate -s 8M '" + image.string() + "' && mkfs.exfat '" + image.string() +
-                         "' >/dev/null 2>&1").c_str()) != 0)
-            return;
-        FILE* p = popen(("losetup -f --show '" + image.string() + "' 2>/dev/null").c_str(), "r");
-        if (!p) return;
-        char line[256] = {};
-        if (!std::fgets(line, sizeof line, p)) line[0] = 0;
-        pclose(p);
-        loop = line;
-        while (!loop.empty() && (loop.back() == '\n' || loop.back() == ' ')) loop.pop_back();
-        if (loop.empty()) return;
-        ok = std::system(("mount.exfat-fuse '" + loop + "' '" + dir.string() + "' >/dev/null 2>&1").c_str()) == 0;
-    }
-    void Undo() {
-        if (ok) std::system(("umount '" + dir.string() + "' 2>/dev/null").c_str());
-        ok = false;
-        if (!loop.empty()) std::system(("losetup -d '" + loop + "' 2>/dev/null").c_str());
-        loop.clear();
     }
 };
 
@@ -253,17 +218,16 @@ TEST_F(ReplaceScreen, CaseTwinsOnAShortDriveAreNumbered) {
 // A target that ignores case (exFAT): the later twins cannot be made beside the first one written,
 // and they are refused with a word, never written over it.
 TEST_F(ReplaceScreen, CaseTwinsOnATargetThatIgnoresCaseAreRefused) {
-    Mounted exfat;
-    exfat.Exfat(root / "exfat.img", root / "exfat");
-    if (!exfat.ok) GTEST_SKIP() << "cannot mount an exFAT image here";
+    ExfatVolume exfat(root / "exfat.img", root / "exfat");
+    if (!exfat.ok()) GTEST_SKIP() << exfat.why();
     for (const char* command : {"COPY NORMAL D:\\", "MOVE REPLACE D:\\"}) {
         SCOPED_TRACE(command);
         PutTwins();
-        for (auto& e : fs::directory_iterator(exfat.dir)) fs::remove_all(e.path());
-        extraDrives = "D=" + exfat.dir.string();
+        exfat.Clear();
+        extraDrives = "D=" + exfat.dir().string();
         Bind(command);
         Run({kAltF1, kF12, kEnter, kEnter, kEnter});
-        const auto got = Files(exfat.dir);
+        const auto got = Files(exfat.dir());
         ASSERT_EQ(got.size(), 1u);
         ExpectSourcesKept(command, got);
     }
@@ -272,9 +236,9 @@ TEST_F(ReplaceScreen, CaseTwinsOnATargetThatIgnoresCaseAreRefused) {
 // A replace that fits only in place of the old file asks first, naming the file; Overwrite writes
 // over it, Skip and Esc keep it and go on with the next file, Quit keeps it and stops.
 TEST_F(ReplaceScreen, AReplaceThatFitsOnlyInPlaceAsksFirst) {
-    Mounted small;
-    small.Tmpfs(root / "small", "256k");
-    if (!small.ok) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const fs::path smallDir = root / "small";
+    MountGuard small = MountGuard::Tmpfs(smallDir, "256k");
+    if (!small.ok()) GTEST_SKIP() << "cannot mount a tmpfs here";
     const std::string oldData(100 * 1024, 'o'), newData(120 * 1024, 'n');
     struct Case {
         const char* command;
@@ -290,22 +254,22 @@ TEST_F(ReplaceScreen, AReplaceThatFitsOnlyInPlaceAsksFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " answer " + std::to_string(c.answer.code));
         fs::remove_all(root / "data");
-        for (auto& e : fs::directory_iterator(small.dir)) fs::remove_all(e.path());
-        Put(small.dir / "t.bin", oldData);
+        for (auto& e : fs::directory_iterator(smallDir)) fs::remove_all(e.path());
+        Put(smallDir / "t.bin", oldData);
         Put(root / "data/t.bin", newData);
         Put(root / "data/u.txt", "next");
         // Older, so that it comes after t.bin in the list's newest-first order.
         fs::last_write_time(root / "data/u.txt", fs::last_write_time(root / "data/t.bin") - std::chrono::hours(1));
-        extraDrives = "D=" + small.dir.string();
+        extraDrives = "D=" + smallDir.string();
         Bind(c.command);
         // The question waits, naming the file, with the old file untouched.
         Run({kAltF1, kF12, kEnter});
         EXPECT_TRUE(ScreenHas("D:\\t.bin fits only over its old file!"));
         EXPECT_TRUE(ScreenHas("O: Overwrite (the old data are LOST if the copy fails)  S: Skip  Q: Quit"));
-        EXPECT_EQ(Slurp(small.dir / "t.bin"), oldData);
+        EXPECT_EQ(Slurp(smallDir / "t.bin"), oldData);
         Run({kAltF1, kF12, kEnter, c.answer});
-        EXPECT_EQ(Slurp(small.dir / "t.bin"), c.overwritten ? newData : oldData);
-        EXPECT_EQ(fs::exists(small.dir / "u.txt"), c.nextCopied);
+        EXPECT_EQ(Slurp(smallDir / "t.bin"), c.overwritten ? newData : oldData);
+        EXPECT_EQ(fs::exists(smallDir / "u.txt"), c.nextCopied);
         // A move keeps its source unless its copy is in place.
         EXPECT_EQ(fs::exists(root / "data/t.bin"), !(Moving(c.command) && c.overwritten));
         if (fs::exists(root / "data/t.bin")) {

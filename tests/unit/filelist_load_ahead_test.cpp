@@ -271,6 +271,33 @@ TEST_F(LoadAhead, SameListWhenFilesVanishAfterTheDirectoryRead) {
     }
 }
 
+// A second thread slow with a name (it lost its core, say): the search reads that name again itself,
+// with the same answer. The thread is held on a name of every block here, so that this happens on
+// every load and not only when the scheduling makes it so.
+TEST_F(LoadAhead, SameListWhenTheSecondThreadIsSlow) {
+    Vanish v;
+    v.stash = P("stash");
+    fs::create_directories(v.stash);
+    vanish = &v;
+    // Each of these lists a folder big enough to be read ahead.
+    for (const char* listText : {kListTexts[0], kListTexts[1], kListTexts[2]}) {
+        SCOPED_TRACE(listText);
+        Load(listText, false);
+        const Snapshot serial = Load(listText, false);
+        const Snapshot vanishedSerial = LoadWhileNamesVanish(listText, false, v);
+        host::HostHoldStatusWorker(true);
+        const uint64_t before = host::HostStatusReadsAgain();
+        const Snapshot ahead = Load(listText, true);
+        const uint64_t again = host::HostStatusReadsAgain() - before;
+        const Snapshot vanishedAhead = LoadWhileNamesVanish(listText, true, v);
+        host::HostHoldStatusWorker(false);
+        EXPECT_GT(again, 0u) << "no name was read again";
+        EXPECT_TRUE(serial == ahead) << serial.entries.size() << " / " << ahead.entries.size();
+        EXPECT_TRUE(vanishedSerial == vanishedAhead) << vanishedSerial.entries.size() << " / "
+                                                     << vanishedAhead.entries.size();
+    }
+}
+
 // A directory too big for one directory read: its later blocks are read while the statuses of the
 // earlier ones are, through media errors and with names vanishing after the first read.
 TEST_F(LoadAhead, SameListAcrossDirectoryBlocks) {

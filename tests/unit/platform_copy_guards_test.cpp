@@ -13,6 +13,7 @@
 
 #include "platform/files/dos_internal.h"
 #include "platform/files/dos_tree.h"
+#include "tests/exfat_volume.h"
 #include "tests/mount_guard.h"
 #include "tests/unit/platform_fixture.h"
 
@@ -165,6 +166,43 @@ TEST_F(CopyGuards, ANameMadeJustBeforeTheFileIsPlacedStays) {
     HostSetPlaceHook(nullptr);
     for (const auto& e : fs::directory_iterator(P("c")))
         EXPECT_NE(e.path().filename().string().rfind(".velta-copy-", 0), 0u) << e.path();
+}
+
+// The same on a file system without unnamed files (exFAT): the copy is written under a hidden
+// temporary name, and the rename that gives it the target's name refuses a name made meanwhile; so
+// does a move within the volume. No temporary stays behind.
+TEST_F(CopyGuards, ANameMadeJustBeforeANamedTemporaryIsPlacedStays) {
+    ExfatVolume exfat(P("exfat.img"), P("x"));
+    if (!exfat.ok()) GTEST_SKIP() << exfat.why();
+    Map("C=c;X=x");
+    Write("c/src.txt", "source");
+    struct Case {
+        const char* from;
+        const char* to;
+        bool move;
+    };
+    const Case cases[] = {
+        {"C:\\src.txt", "X:\\copy.txt", false},
+        {"X:\\src.txt", "X:\\sub\\copy.txt", false},
+        {"X:\\src.txt", "X:\\moved.txt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        exfat.Clear();
+        Write("x/src.txt", "source");
+        fs::create_directories(P("x/sub"));
+        intruderAt.clear();
+        HostSetPlaceHook(MakeIntruder);
+        const int rc = c.move ? DosMove(c.from, c.to) : DosCopy(c.from, c.to, 0);
+        HostSetPlaceHook(nullptr);
+        EXPECT_EQ(rc, ERROR_ACCESS_DENIED);
+        ASSERT_FALSE(intruderAt.empty()) << "the copy never came to put its file in place";
+        EXPECT_EQ(Read(fs::path(intruderAt).lexically_relative(root).string()), "intruder");
+        EXPECT_EQ(Read("x/src.txt"), "source");
+        for (const char* dir : {"x", "x/sub"})
+            for (const auto& e : fs::directory_iterator(P(dir)))
+                EXPECT_NE(e.path().filename().string().rfind(".velta-copy-", 0), 0u) << e.path();
+    }
 }
 
 // The read-only attribute protects a target from a copy, also for root, whom the host would let

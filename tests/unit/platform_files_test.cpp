@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/dos_internal.h"
 #include "tests/unit/platform_fixture.h"
 
 using namespace host;
@@ -340,8 +341,16 @@ TEST_F(TempDrives, CopyCarriesDataEasTimeAndReplacesOnlyWhenAsked) {
 // What a caller of many copies hands over: the open source is read whole from its start whatever
 // its position; the attributes the copy reports are the ones the target has; a target found missing
 // a moment ago and made by someone else meanwhile is still never overwritten.
+namespace {
+// The clock the host's short-lived memos are aged by, moved only by the test.
+int64_t testNowMs = 1000000;
+int64_t TestClock() { return testNowMs; }
+}  // namespace
+
 TEST_F(TempDrives, CopyDetailsServeAndNeverCostAFile) {
     Map("C=c;D=d");
+    // Stopped, so that every look below is still fresh when its copy follows, however slow the run.
+    detail::State().clockMs = TestClock;
     Write("c/plain.txt", "plain data");
     Write("c/.dotted", "hidden by its name");
     Write("c/ro.txt", "read only");
@@ -390,6 +399,36 @@ TEST_F(TempDrives, CopyDetailsServeAndNeverCostAFile) {
     Write("d/two.txt", "theirs too");
     EXPECT_EQ(DosCopy("C:\\plain.txt", "D:\\two.txt", 0, &details), ERROR_ACCESS_DENIED);
     EXPECT_EQ(Read("d/two.txt"), "theirs too");
+}
+
+// A target found missing serves the copy that follows only for a moment (250 ms): within it the
+// copy trusts the look, and a file made there meanwhile is refused by the step that puts the copy
+// in place even where replacing was allowed; after it the target is looked up again and replaced.
+TEST_F(TempDrives, AMissingTargetServesTheCopyOnlyForAMoment) {
+    Map("C=c;D=d");
+    detail::State().clockMs = TestClock;
+    Write("c/plain.txt", "plain data");
+    struct Case {
+        int64_t ageMs;
+        bool trusted;
+    };
+    for (const Case& c : {Case{0, true}, Case{250, true}, Case{251, false}, Case{5000, false}}) {
+        SCOPED_TRACE(c.ageMs);
+        fs::remove(P("d/late.txt"));
+        bool same = true, missing = false;
+        ASSERT_EQ(DosSameFile("C:\\plain.txt", "D:\\late.txt", same, &missing), 0);
+        ASSERT_TRUE(missing);
+        Write("d/late.txt", "theirs");
+        testNowMs += c.ageMs;
+        CopyDetails details;
+        details.targetJustLookedUp = true;
+        const int rc = DosCopy("C:\\plain.txt", "D:\\late.txt", DCPY_EXISTING, &details);
+        EXPECT_EQ(rc, c.trusted ? ERROR_ACCESS_DENIED : NO_ERROR);
+        EXPECT_EQ(Read("d/late.txt"), c.trusted ? "theirs" : "plain data");
+    }
+    // The reset for tests gives the system's clock back.
+    HostResetForTests();
+    EXPECT_EQ(detail::State().clockMs, nullptr);
 }
 
 namespace {

@@ -51,11 +51,23 @@ int Move(std::string_view from, std::string_view to, bool caseTwin) {
     if (dst.lastExists && !(caseTwin && TypedTwin(dst))) {
         struct stat a, b;
         if (lstat(src.host.c_str(), &a) != 0 || lstat(dst.host.c_str(), &b) != 0) return ERROR_ACCESS_DENIED;
-        bool sameEntry = a.st_dev == b.st_dev && a.st_ino == b.st_ino && src.parentHost == dst.parentHost &&
-                         NamesEqualNoCase(src.comps.back(), dst.comps.back());
-        if (!sameEntry) return ERROR_ACCESS_DENIED;  // never replaces another file
+        const bool sameFolderAndName =
+            src.parentHost == dst.parentHost && NamesEqualNoCase(src.comps.back(), dst.comps.back());
+        bool sameEntry = sameFolderAndName && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+        // A volume that ignores case (exFAT through FUSE) finds the file under the new spelling and may
+        // number that lookup as another file; its listing shows whether the spelling is really stored.
+        const bool foldingVolume = sameFolderAndName && !sameEntry && src.comps.back() != dst.comps.back() &&
+                                   !FolderListsExactly(dst.parentHost, dst.comps.back());
+        if (!sameEntry && !foldingVolume) return ERROR_ACCESS_DENIED;  // never replaces another file
         if (name == src.comps.back()) return NO_ERROR;
-        // A change of case only.
+        // A change of case only. On a volume that ignores case the new spelling is the file itself, which
+        // a rename that never replaces would refuse.
+        if (foldingVolume) {
+            std::string target = JoinHost(dst.parentHost, name);
+            if (target.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+            if (rename(src.host.c_str(), target.c_str()) == 0) return NO_ERROR;
+            return RcFromErrno(errno, ErrnoUse::Name);
+        }
     }
     if (int rc = CheckNewName(dst, name)) return rc;
     std::string target = JoinHost(dst.parentHost, name);

@@ -68,6 +68,10 @@ int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest);
 // Finds name in the host directory dir: exact match first, else the first case-insensitive match in
 // byte order. Answers true and the stored name.
 bool LookupName(const std::string& dir, std::string_view name, std::string& stored);
+// True when reading the host directory dir shows an entry spelled exactly name (also when dir cannot
+// be read). A file system that ignores case answers a lookup of any spelling; only its listing tells
+// which spelling is stored.
+bool FolderListsExactly(const std::string& dir, std::string_view name);
 // The second half of LookupName, for a name not in dir as spelled: 1 found (stored receives the first
 // case-insensitive match in byte order), 0 none, -1 dir is not a directory that can be read (errno).
 int LookupOtherCase(const std::string& dir, std::string_view name, std::string& stored);

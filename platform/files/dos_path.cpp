@@ -44,6 +44,20 @@ bool LookupName(const std::string& dir, std::string_view name, std::string& stor
     return found == 1;
 }
 
+bool FolderListsExactly(const std::string& dir, std::string_view name) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return true;  // cannot tell: take the name as there, which refuses rather than replaces
+    bool found = false;
+    while (const dirent* e = readdir(d)) {
+        if (name == e->d_name) {
+            found = true;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
 int ResolveRoot(std::string_view dosPath, Resolved& out, std::string& rest) {
     EnsureInit();
     HostState& st = State();

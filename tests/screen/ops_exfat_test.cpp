@@ -69,10 +69,10 @@ TEST_F(ExfatScreen, EachOperationKeepsEveryFile) {
         {"secure erase", true, "ERASE SECURE ERASE", {}, {}, kTwo, {}, {}},
         {"rename the extension", true, "RENAME EXTENSION bak", {}, {}, kTwo, {},
          {{"a.bak", "alpha"}, {"b.bak", "bravo bravo"}}},
-        // A change of case only is refused there (the new spelling finds the file itself, which the
-        // volume reports as another one): said, and the file kept under its old name.
+        // A change of case only: the new spelling finds the file itself, which the volume numbers as
+        // another file.
         {"rename to the same name in capitals", true, "RENAME FILENAME A", {}, {}, {{"a.txt", "alpha"}}, {},
-         {{"a.txt", "alpha"}}, "Error renaming to D:\\A.txt continue Y/N?"},
+         {{"A.txt", "alpha"}}},
         // No extended attributes to keep the hidden bit in: refused with a word, and the next file too.
         {"attribute hidden", true, "ATTRIBUTE HIDDEN SET", {Typed('c')}, {}, kTwo, {}, kTwo, "Access Denied: D:\\"},
         {"attribute read-only", true, "ATTRIBUTE READONLY SET", {}, {}, kTwo, {}, kTwo},

@@ -72,6 +72,6 @@ void PendingReplaces::TellFailed() {
     failed.swap(failed_);
     for (const std::string& target : failed) {
         ShowMessage(target);
-        AskContinue("Copy could not replace the old file, which is kept");
+        AskContinue("New copy not placed, the old file is kept");
     }
 }

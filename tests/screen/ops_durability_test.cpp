@@ -347,7 +347,7 @@ TEST_F(OpsDurability, AQuestionFindsTheEarlierReplacesPlaced) {
     std::filesystem::permissions(root / "dst/c.txt", std::filesystem::perms::owner_read);
     extraDrives = "D=" + (root / "dst").string();
     BindF12("COPY NORMAL D:\\");
-    Run({kAltF1, kF12}, 25, 80, {"/SFA"});  // by name: the keys run out at the question about c.txt
+    Run({kAltF1, kF12, kEnter}, 25, 80, {"/SFA"});  // by name: the keys run out at the question about c.txt
     EXPECT_TRUE(ScreenHas("Target exists and is READONLY!!"));
     EXPECT_EQ(std::filesystem::file_size(root / "dst/a.txt"), 10u);
     EXPECT_EQ(std::filesystem::file_size(root / "dst/b.txt"), 20u);
@@ -365,9 +365,9 @@ TEST_F(OpsDurability, AReplaceThatCannotBePlacedKeepsTheOldFile) {
         std::snprintf(Settings().keyCommands[41], 64, "COPY NORMAL D:\\");
         host::HostInjectFault(host::HostService::Move, 1, 5);
     };
-    Run({kAltF1, kF12}, 25, 80, {"/SFA"});  // the keys run out at the message
-    EXPECT_TRUE(ScreenHas("Copy could not replace the old file, which is kept"));
-    EXPECT_TRUE(ScreenHas("A.TXT"));
+    Run({kAltF1, kF12, kEnter}, 25, 80, {"/SFA"});  // the keys run out at the message
+    EXPECT_TRUE(ScreenHas("New copy not placed, the old file is kept"));
+    EXPECT_TRUE(ScreenHas("D:\\a.txt"));
     EXPECT_EQ(Slurp(root / "dst/a.txt"), "old");
     EXPECT_EQ(std::filesystem::file_size(root / "dst/b.txt"), 20u);
     for (const auto& f : std::filesystem::directory_iterator(root / "dst"))

@@ -16,6 +16,7 @@
 #include "menus/menu_catalogue.h"
 #include "ops/open_report.h"
 #include "ops/open_target.h"
+#include "ops/pending_replaces.h"
 #include "ops/progress_box.h"
 #include "ops/read_only_choice.h"
 #include "ops/step.h"
@@ -141,6 +142,7 @@ public:
 
     void Run(bool argumentGiven) {
         for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
+            pending_.TellFailed();
             run_.FrameIfPending();
             const int e = static_cast<int>(fileList.order[p]);
             if (!IsMarkedFile(e)) continue;
@@ -156,6 +158,8 @@ public:
                 break;
             }
         }
+        pending_.Flush();
+        pending_.TellFailed();
         run_.Finish("-----  Copy operation is complete  -----", argumentGiven);
     }
 
@@ -180,6 +184,8 @@ private:
         job.entry = e;
         if (kind_ == kCopyAppend) job.target = target_;
         EntryFullPath(job.source, e);
+        // A copy still waiting to replace this file: the source must be what the run put there.
+        if (pending_.Holds(job.source)) pending_.Flush();
         if (kind_ == kCopyChange || kind_ == kSubChange) {
             if (Step s = AskChangedName(job); s != Step::GoOn) return s;
         } else {
@@ -250,6 +256,7 @@ private:
         job.existed = !job.targetMissing && GetAttrib(t) != -1;
         // A file this run wrote is never replaced by a later one of the run.
         if (job.existed && Writing() && writes_.WroteFileAt(t)) {
+            pending_.Flush();  // the names are judged on the disk as the run left it
             const int avoid = AvoidWrittenFile(t, job.name, job.source, writes_);
             if (avoid < 0) return Step::Skip;
             job.avoided = true;
@@ -307,23 +314,30 @@ private:
         details.source = &job.in;
         details.targetJustLookedUp = job.targetMissing && kind_ != kCopyAppend;
         details.caseTwin = job.caseTwin;
+        details.mayDefer = Writing();
         const Step r = CopyOneFile(job.source, t, kind_ == kCopyAppend, true, noEas_, job.replace && !job.caseTwin,
                                    &details);
         if (r != Step::GoOn) return r;
-        CompleteCopiedFile(job.entry, t, job.name, Writing(),
-                           details.attributesKnown ? static_cast<int>(details.attributes) : -1);
-        if (job.existed && kind_ != kCopyDevice) listed_.Refresh(t);
         if (Writing()) writes_.Wrote(t);
         ++run_.processed;
-        if (kind_ == kSubBackup && job.sourceAttributes != -1) ClearArchiveBit(job);
+        const int targetAttributes = details.attributesKnown ? static_cast<int>(details.attributes) : -1;
+        // A copy waiting to replace its old file is complete, but the list learns of it once placed.
+        auto complete = [this, entry = job.entry, t, name = job.name, existed = job.existed,
+                         source = job.source, sourceAttributes = job.sourceAttributes, targetAttributes] {
+            CompleteCopiedFile(entry, t, name, Writing(), targetAttributes);
+            if (existed && kind_ != kCopyDevice) listed_.Refresh(t);
+            if (kind_ == kSubBackup && sourceAttributes != -1) ClearArchiveBit(entry, source, sourceAttributes);
+        };
+        if (details.deferred) pending_.Add(t, complete, [this] { --run_.processed; });
+        else complete();
         return Step::GoOn;
     }
 
     // Subcopy Backup: the source is backed up, its archive bit goes.
-    void ClearArchiveBit(const FileJob& job) {
-        const uint32_t a = static_cast<uint32_t>(job.sourceAttributes) & ~host::FILE_ARCHIVED;
+    void ClearArchiveBit(int entry, const std::string& source, int sourceAttributes) {
+        const uint32_t a = static_cast<uint32_t>(sourceAttributes) & ~host::FILE_ARCHIVED;
         // The list follows the disk: a bit that could not be cleared stays shown.
-        if (PutAttrib(job.source, a) == 0) fileList.attributes[job.entry] = a;
+        if (PutAttrib(source, a) == 0) fileList.attributes[entry] = a;
         fsState.lastRc = 0;
     }
 
@@ -337,6 +351,7 @@ private:
     bool abandoned_ = false;  // the run ends without its completion message
     ListedTargets listed_;
     RunWrites writes_;
+    PendingReplaces pending_;  // last: placed while the members its completions use still stand
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "fs/crit_error.h"
 #include "fs/fs_services.h"
 #include "ops/copy_files.h"
+#include "ops/ops_state.h"
+#include "ops/pending_replaces.h"
 #include "ops/progress_box.h"
 #include "ops/stop_check.h"
 #include "ops/targets.h"
@@ -58,6 +60,11 @@ Step CopyOneFile(const std::string& source, const std::string& target, bool appe
     if (!details) details = &own;
     details->progress = CopyProgress;
     int rc = CopyData(source, target, append, noEas, replace, details);
+    // Copies waiting to replace old files hold room the old files still take: placed first.
+    if (rc == host::ERROR_DISK_FULL && opsState.pendingReplaces && opsState.pendingReplaces->Waiting()) {
+        opsState.pendingReplaces->Flush();
+        rc = CopyData(source, target, append, noEas, replace, details);
+    }
     if (rc == host::ERROR_DISK_FULL && details->onlyInPlace) {
         if (const Step choice = AskInPlace(target); choice != Step::GoOn) return choice;
         details->inPlace = true;

@@ -5,6 +5,7 @@
 
 #include "console/keys.h"
 
+class PendingReplaces;
 class SourceDeletes;
 
 struct OpsState {
@@ -17,6 +18,9 @@ struct OpsState {
     // The move run whose sources wait for the flush of their copies (flushed before any wait for
     // the user); null outside a move.
     SourceDeletes* sourceDeletes = nullptr;
+    // The copy run whose replacing copies wait for their flush (placed before any wait for the
+    // user); null outside a copy.
+    PendingReplaces* pendingReplaces = nullptr;
     // The user stopped the current run with Esc (its completion message says so).
     bool runStopped = false;
 };

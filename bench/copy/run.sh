@@ -2,7 +2,9 @@
 # large file, at most 1.5 for many small files in a tree):
 #   - one file of SIZE_MB MiB (default 512): COPY NORMAL against cp --preserve=timestamps,xattr;
 #   - FILES files of 4 KiB (default 20000) in 100 folders: SUBCOPY NORMAL against
-#     cp -r --preserve=timestamps,xattr.
+#     cp -r --preserve=timestamps,xattr, headless and again in a pseudo-terminal of 80x25 with the
+#     screen output read as a terminal takes it (pty_copy.py, from the Enter of the target prompt
+#     to the completion message), the way a user meets it.
 # Then what making the copies durable costs (goal: at most 1.5 against the same run with
 # VELTA_NO_FLUSH=1, which leaves the flushes out), besides the peer tool's time:
 #   - FILES files of 4 KiB in one folder on a tmpfs (SHM_DIR, default /dev/shm) moved to the disk of
@@ -77,6 +79,23 @@ compare "one ${size_mb} MiB file" "$work/big" 'COPY NORMAL C:\%OUT%' -- \
     --preserve=timestamps,xattr "$work/big/big.bin" "$work/%OUT%/"
 compare "${files} files of 4 KiB, subcopy" "$work/tree/src" 'SUBCOPY NORMAL C:\%OUT%' /T -- \
     -r --preserve=timestamps,xattr "$work/tree/src" "$work/%OUT%/"
+
+# The same subcopy in a terminal.
+velta=$build/velta
+if [[ -x $velta ]] && command -v python3 >/dev/null; then
+    o=() p=()
+    for _ in $(seq 1 "$rounds"); do
+        fresh
+        o+=("$(python3 "$here/pty_copy.py" "$velta" "C=$work" "$work/tree/src" 'SUBCOPY NORMAL' "C:\\OUT$run" /T)")
+        fresh
+        p+=("$(seconds cp -r --preserve=timestamps,xattr "$work/tree/src" "$work/out$run/")")
+    done
+    rm -rf "$work"/out* "$work"/OUT*
+    om=$(printf '%s\n' "${o[@]}" | median)
+    pm=$(printf '%s\n' "${p[@]}" | median)
+    awk -v c="${files} files, subcopy, 80x25 pty" -v o="$om" -v p="$pm" \
+        'BEGIN { printf "%-28s %10.3f %10.3f %8.2f\n", c, o, p, o / p }'
+fi
 
 # flushcost LABEL PREPARE VELTA_DRIVES START_DIR VELTA_COMMAND [/T] -- PEER...
 # PREPARE runs before every timed run with the run's target folder (OUT$run or out$run) and "velta"

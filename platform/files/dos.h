@@ -273,6 +273,11 @@ struct CopyDetails {
     // ERROR_OPERATION_ABORTED and leaves the target as it was (a target rewritten in place, for
     // want of room, is never stopped half way).
     bool (*progress)(uint64_t copied, uint64_t total) = nullptr;
+    // In: a replaced target may wait for DosPlaceDeferred instead of a flush of its own: its complete
+    // copy stays open and unnamed, the old target untouched, until one flush covers many files.
+    bool mayDefer = false;
+    // Out: the copy is complete and waits for DosPlaceDeferred; the target is still the old file.
+    bool deferred = false;
     // Out: the attribute word the target has now, where the copy knows it without asking.
     bool attributesKnown = false;
     uint32_t attributes = 0;
@@ -287,6 +292,15 @@ int DosSameFile(std::string_view a, std::string_view b, bool& same, bool* bMissi
 // given up. One call covers any number of files. VELTA_NO_FLUSH=1 in the environment turns this and
 // the copy service's own flushes off: a benchmark aid that shows what they cost, never for use.
 int DosFlushVolume(std::string_view path);
+// Host extension: the replaces DosCopy kept waiting (CopyDetails::mayDefer), how many and their bytes.
+size_t DosDeferredCount();
+uint64_t DosDeferredBytes();
+// Flushes each file system the waiting copies are on once, then renames every copy over its target,
+// oldest first. rcs receives each one's result: 0 placed; otherwise the copy is gone and its old
+// target stays as it was. VELTA_NO_FLUSH=1 leaves the flush out.
+void DosPlaceDeferred(std::vector<int>& rcs);
+// Gives up every waiting copy: their targets stay as they were.
+void DosDropDeferred();
 // A read-only file answers 5 (the attribute protects it, whoever the host user is).
 int DosDelete(std::string_view path);
 int DosCreateDir(std::string_view path);

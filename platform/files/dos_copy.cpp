@@ -348,12 +348,21 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
     if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
     // The old file goes with the rename: the new data must be on the medium first, or a power cut
-    // could leave the name holding an empty or partial file. A new name gives nothing up.
-    if (rc == 0 && replace) rc = FlushFileData(st.fd);
+    // could leave the name holding an empty or partial file. A new name gives nothing up. An unnamed
+    // copy may wait for one flush with others instead of its own.
+    const bool mayDefer = replace && details && details->mayDefer && st.tmp.empty();
+    if (rc == 0 && replace && !mayDefer) rc = FlushFileData(st.fd);
     if (rc == 0) rc = st.Flush();
-    if (rc == 0) CallPlaceHook(target, false);
-    if (rc == 0) rc = st.Publish(target, replace);
-    if (rc == 0) CallPlaceHook(target, true);
+    const bool deferred = rc == 0 && mayDefer && DeferReplace(st.fd, target, size);
+    if (deferred) {
+        st.fd = -1;
+        details->deferred = true;
+    } else if (rc == 0 && mayDefer) {
+        rc = FlushFileData(st.fd);
+    }
+    if (rc == 0 && !deferred) CallPlaceHook(target, false);
+    if (rc == 0 && !deferred) rc = st.Publish(target, replace);
+    if (rc == 0 && !deferred) CallPlaceHook(target, true);
     const int closeRc = st.Close(rc == 0);
     if (rc == 0 && closeRc == 0 && details && modeSet && noEas) {
         details->attributesKnown = true;
@@ -626,7 +635,7 @@ int ReplaceCopy(int in, const struct stat& ss, const Resolved& dst, const CopyTa
 }  // namespace
 
 int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
-    if (details) details->attributesKnown = details->onlyInPlace = false;
+    if (details) details->attributesKnown = details->onlyInPlace = details->deferred = false;
     if (int rc = FaultCheck(HostService::Copy)) return rc;
     CopySource src;
     if (int rc = src.Find(from, details)) return rc;

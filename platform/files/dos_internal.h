@@ -150,6 +150,14 @@ bool FlushesWanted();
 int FlushFileData(int fd);
 // Everything written on the file system that holds the folder hostDir, data and names, on the medium.
 int FlushFileSystemOf(const std::string& hostDir);
+// Takes the open unnamed copy fd of a replaced target (bytes long) into the queue that
+// DosPlaceDeferred empties; false, with fd still the caller's, when the queue is full.
+bool DeferReplace(int fd, const std::string& target, uint64_t bytes);
+// Renames the open unnamed file fd over the host path target in one step (a hidden name beside it
+// is made for the rename).
+int RenameUnnamedOver(int fd, const std::string& target);
+// Closes every waiting copy: their targets stay the old files.
+void DropDeferred();
 
 // ---- volume usage for the size= emulation -------------------------------------------------------------
 uint64_t TreeUsage(const std::string& hostRoot);

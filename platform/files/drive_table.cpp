@@ -281,6 +281,7 @@ void HostResetForTests() {
     detail::ResetStatusAhead();
     detail::ResetNameCache();
     detail::ForgetMissingTarget();
+    detail::DropDeferred();
     HostSetDirectoryReadHook(nullptr);
     HostSetPlaceHook(nullptr);
     detail::State() = detail::HostState{};

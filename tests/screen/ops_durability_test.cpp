@@ -336,3 +336,40 @@ TEST_F(OpsDurability, AQuestionFindsTheEarlierSourcesGone) {
     EXPECT_EQ(Slurp(root / "dst/c.txt"), "old");
     EXPECT_TRUE(std::filesystem::exists(root / "data/c.txt"));
 }
+
+// A copy's replacing copies wait for their flush in groups, but a question never finds any waiting:
+// the files replaced before it hold their new data.
+TEST_F(OpsDurability, AQuestionFindsTheEarlierReplacesPlaced) {
+    MakeFile("a.txt", 10);
+    MakeFile("b.txt", 20);
+    MakeFile("c.txt", 30);
+    for (const char* n : {"a.txt", "b.txt", "c.txt"}) Put(root / "dst" / n, "old");
+    std::filesystem::permissions(root / "dst/c.txt", std::filesystem::perms::owner_read);
+    extraDrives = "D=" + (root / "dst").string();
+    BindF12("COPY NORMAL D:\\");
+    Run({kAltF1, kF12, kEnter}, 25, 80, {"/SFA"});  // by name: the keys run out at the question about c.txt
+    EXPECT_TRUE(ScreenHas("Target exists and is READONLY!!"));
+    EXPECT_EQ(std::filesystem::file_size(root / "dst/a.txt"), 10u);
+    EXPECT_EQ(std::filesystem::file_size(root / "dst/b.txt"), 20u);
+    EXPECT_EQ(Slurp(root / "dst/c.txt"), "old");
+}
+
+// A waiting copy that cannot be put in place is told and gone; its old file stays whole, no
+// temporary is left, and the others of the group are placed.
+TEST_F(OpsDurability, AReplaceThatCannotBePlacedKeepsTheOldFile) {
+    MakeFile("a.txt", 10);
+    MakeFile("b.txt", 20);
+    for (const char* n : {"a.txt", "b.txt"}) Put(root / "dst" / n, "old");
+    extraDrives = "D=" + (root / "dst").string();
+    beforeStart = [] {
+        std::snprintf(Settings().keyCommands[41], 64, "COPY NORMAL D:\\");
+        host::HostInjectFault(host::HostService::Move, 1, 5);
+    };
+    Run({kAltF1, kF12, kEnter}, 25, 80, {"/SFA"});  // the keys run out at the message
+    EXPECT_TRUE(ScreenHas("New copy not placed, the old file is kept"));
+    EXPECT_TRUE(ScreenHas("D:\\a.txt"));
+    EXPECT_EQ(Slurp(root / "dst/a.txt"), "old");
+    EXPECT_EQ(std::filesystem::file_size(root / "dst/b.txt"), 20u);
+    for (const auto& f : std::filesystem::directory_iterator(root / "dst"))
+        EXPECT_EQ(f.path().filename().string().rfind(".velta-copy-", 0), std::string::npos) << f.path();
+}

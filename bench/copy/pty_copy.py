@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+# Runs velta in a pseudo-terminal of 80x25, as a user would in a terminal window, and times one
+# copy from the Enter that ends its target prompt to the completion message, the screen output
+# included (read as fast as it comes, as a terminal would take it). Prints the seconds.
+#
+#   pty_copy.py VELTA DRIVES START_DIR "COMMAND" TARGET [/T]
+#
+# DRIVES is VELTA_DRIVES ("C=/a" or "C=/a;D=/b"); the command (without its target, so that it asks
+# for one: "SUBCOPY NORMAL") is bound to F12 by a profile made for the run, and runs over every
+# file of START_DIR (with its subfolders for /T), all marked; TARGET is typed at its prompt.
+import os
+import pty
+import select
+import signal
+import struct
+import sys
+import tempfile
+import termios
+import fcntl
+import time
+
+ALT_F1 = b"\x1b[1;3P"  # MARK MARK: every file marked
+F12 = b"\x1b[24~"
+DONE = b"operation is complete"
+
+
+def read_until(fd, pattern, timeout, quiet=None):
+    """Reads the terminal's output until pattern appears (or, with quiet, until nothing came for
+    that many seconds). Answers the output and whether it ended as asked."""
+    seen = b""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        wait = quiet if quiet is not None else end - time.monotonic()
+        ready, _, _ = select.select([fd], [], [], max(0.0, min(wait, end - time.monotonic())))
+        if not ready:
+            if quiet is not None:
+                return seen, True
+            continue
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            return seen, False
+        if not chunk:
+            return seen, False
+        seen += chunk
+        if pattern is not None and pattern in seen[-(len(chunk) + len(pattern)):]:
+            return seen, True
+    return seen, False
+
+
+def main():
+    if len(sys.argv) < 6:
+        print("usage: pty_copy.py VELTA DRIVES START_DIR COMMAND TARGET [/T]", file=sys.stderr)
+        return 2
+    velta, drives, start, command, target = sys.argv[1:6]
+    extra = sys.argv[6:]
+    with tempfile.NamedTemporaryFile("w", suffix=".pro", delete=False) as pro:
+        # Subcopy makes the tree's folders under the target without asking, as cp -r does.
+        pro.write("LOGO N\nMARKBEFORE Y\nTHERMO Y\nCREATEDIRS Y\n")
+        pro.write('PF12 "Bench" ' + command + "\n")
+        profile = pro.name
+    env = dict(os.environ, VELTA_DRIVES=drives, TERM=os.environ.get("BENCH_TERM", "xterm-256color"))
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(start)
+        os.execve(velta, [velta, "/userprof=" + profile] + extra, env)
+    try:
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.kill(pid, signal.SIGWINCH)
+        # The first screen, then every file marked, each let settle.
+        read_until(fd, None, 60, quiet=0.5)
+        os.write(fd, ALT_F1)
+        read_until(fd, None, 60, quiet=0.5)
+        os.write(fd, F12)
+        read_until(fd, None, 60, quiet=0.5)
+        os.write(fd, target.encode())
+        read_until(fd, None, 60, quiet=0.5)
+        started = time.monotonic()
+        os.write(fd, b"\r")
+        out, ok = read_until(fd, DONE, 3600)
+        finished = time.monotonic()
+        if not ok:
+            sys.stderr.write("no completion message; the terminal showed:\n")
+            sys.stderr.write(out[-2000:].decode("utf-8", "replace") + "\n")
+            return 1
+        print("%.3f" % (finished - started))
+        return 0
+    finally:
+        os.kill(pid, signal.SIGTERM)
+        for _ in range(40):
+            read_until(fd, None, 0.05, quiet=0.05)
+            if os.waitpid(pid, os.WNOHANG)[0] == pid:
+                break
+        else:
+            os.kill(pid, signal.SIGKILL)
+            os.waitpid(pid, 0)
+        os.close(fd)
+        os.unlink(profile)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

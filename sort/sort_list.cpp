@@ -149,6 +149,8 @@ void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bo
         for (uint32_t i = 0; i < count; ++i)
             if (fileList.listed[order[i]]) recs.push_back(Rec{0, 0, order[i]});
     }
+    const size_t recordBytes = recs.capacity() * sizeof(Rec) + unlisted.capacity() * sizeof(uint32_t);
+    if (recordBytes > sortState.recordBytesPeak) sortState.recordBytesPeak = recordBytes;
     FillKeys(recs, key);
     const int dir = sortState.sortDirection < 0 ? -1 : 1;
     // Only the key turns round: equal keys stay in their previous order either way.

@@ -201,7 +201,7 @@ void ProduceDir() {
         if (CritError() <= 0) return;
     }
     FindClose();
-    char* sharedPath = nullptr;
+    TextRef sharedPath = 0;
     AddEntry(std::string_view(dir).substr(0, cut), EntryFromRecord(record), sharedPath);
     GoToPath(dir);
 }

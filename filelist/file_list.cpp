@@ -52,8 +52,8 @@ int AllocList() {
         if (fileListHooks.listCleared) fileListHooks.listCleared();
         return 0;
     }
-    l.names[0] = nullptr;
-    l.paths[0] = nullptr;
+    l.names[0] = 0;
+    l.paths[0] = 0;
     return 1;
 }
 
@@ -71,19 +71,19 @@ void StoreEntryFields(FileList& l, int i, const EntryData& r) {
 }
 }  // namespace
 
-int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath) {
+int AddEntry(std::string_view dir, const EntryData& r, TextRef& sharedPath) {
     FileList& l = fileList;
     if (l.capacity == 0) return 0;  // a list whose creation failed takes nothing
     if (!sharedPath && !CopyPath(dir, sharedPath)) return 0;
-    char* name = nullptr;
+    TextRef name = 0;
     if (!CopyName(r.name, name)) return 0;
 
     const int i = l.entryCount;
     l.order[l.orderCount] = static_cast<uint32_t>(i);
     l.paths[i] = sharedPath;
-    l.paths[i + 1] = nullptr;
+    l.paths[i + 1] = 0;
     l.names[i] = name;
-    l.names[i + 1] = nullptr;
+    l.names[i + 1] = 0;
     StoreEntryFields(l, i, r);
     l.totalBytes += r.size;
     l.totalAllocBytes += r.allocSize;
@@ -114,8 +114,8 @@ int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath) {
         if (!SizeArrays(l, static_cast<size_t>(newCap))) {
             // The entry is not counted, and neither are its size and filter counts, so the totals
             // still describe exactly the entries in the list.
-            l.names[i] = nullptr;
-            l.paths[i] = nullptr;
+            l.names[i] = 0;
+            l.paths[i] = 0;
             l.totalBytes -= r.size;
             l.totalAllocBytes -= r.allocSize;
             if (hiddenAsFile) {
@@ -129,7 +129,7 @@ int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath) {
             return 0;
         }
         l.capacity = newCap;
-        l.paths[i + 1] = nullptr;
+        l.paths[i + 1] = 0;
     }
     l.entryCount = i + 1;
     l.orderCount++;

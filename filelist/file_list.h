@@ -9,11 +9,13 @@
 //    512-entry steps, but the block underneath is reserved geometrically (x1.5), so a load of n
 //    entries copies O(n) bytes in total instead of O(n^2 / 512). Reserved but unused tail pages are
 //    never touched, so they cost address space, not resident memory.
-//  - name and path texts are padded text blocks carved from a chunked arena owned by the list
-//    (TextArena), not one heap allocation each. A path block is shared by all entries one search
-//    step found in one directory. Blocks are freed all at once by ClearList, which is also why a
-//    shared path block is "freed once" by construction. A changed name gets a new block; the old one
-//    stays in the arena until the list is cleared.
+//  - name and path texts are blocks (the text and its 0, nothing more) carved from a chunked arena
+//    owned by the list (TextArena), not one heap allocation each, and an entry names its blocks by
+//    32-bit references instead of pointers. A path block is shared by all entries one search step
+//    found in one directory. Blocks are freed all at once by ClearList, which is also why a shared
+//    path block is "freed once" by construction. A changed name gets a new block; the old one stays
+//    in the arena until the list is cleared.
+//  - dates and times are kept as the 16-bit packed words the directory search reports them in.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -49,7 +51,12 @@ private:
     size_t reserved_ = 0;
 };
 
-// Arena of padded text blocks. Blocks never move and live until Release.
+// A text block of the list's arena: the chunk number in the high bits, the offset inside the chunk
+// in the low ones; 0 is no block.
+using TextRef = uint32_t;
+
+// Arena of text blocks. Blocks never move and live until Release, so a pointer to one stays good
+// while the list grows.
 class TextArena {
 public:
     TextArena() = default;
@@ -57,17 +64,25 @@ public:
     TextArena& operator=(const TextArena&) = delete;
     ~TextArena() { Release(); }
 
-    // A block of `bytes` bytes, or null when memory ran out (nothing is reported here).
-    char* Take(size_t bytes);
+    // Blocks are cut from chunks of this size; none is larger. References reach 4 GiB of text.
+    static constexpr int kOffsetBits = 18;
+    static constexpr size_t kChunkBytes = size_t{1} << kOffsetBits;
+    static constexpr size_t kMaxChunks = (size_t{1} << (32 - kOffsetBits)) - 1;  // chunk 0 is never used
+
+    // A block of `bytes` bytes (at most kChunkBytes), or 0 when memory or the references ran out
+    // (nothing is reported here).
+    TextRef Take(size_t bytes);
+    char* At(TextRef r) const { return r ? chunks_[r >> kOffsetBits] + (r & (kChunkBytes - 1)) : nullptr; }
     void Release();
-    size_t BytesReserved() const { return reservedBytes_; }
+    size_t BytesReserved() const { return used_ * kChunkBytes; }
+    size_t BytesTaken() const { return taken_; }
 
 private:
-    struct Chunk;
-    Chunk* head_ = nullptr;
-    char* next_ = nullptr;
-    size_t left_ = 0;
-    size_t reservedBytes_ = 0;
+    char** chunks_ = nullptr;  // chunks_[1 .. used_]; slot 0 stays empty so that no block is 0
+    size_t used_ = 0;
+    size_t slots_ = 0;
+    size_t left_ = 0;          // free bytes at the end of the last chunk
+    size_t taken_ = 0;
 };
 
 // What AddEntry needs from one directory-search match (the level-1 record, host independent so that
@@ -93,13 +108,13 @@ constexpr int kListStep = 512;         // growth step of the arrays
 
 struct FileList {
     // Per-entry arrays, all indexed by entry number.
-    EntryArray<char*> names;          // capacity + 1 slots; names[entryCount] is null
-    EntryArray<char*> paths;          // capacity + 1 slots; directory text ending in '\', shared
+    EntryArray<TextRef> names;        // capacity + 1 slots; names[entryCount] is 0
+    EntryArray<TextRef> paths;        // capacity + 1 slots; directory text ending in '\', shared
     EntryArray<uint8_t> marks;        // blank, the SETMARK character, the SAFECHAR character or '*'
     EntryArray<uint8_t> listed;       // 0x20 shown, 0 unlisted
     EntryArray<uint32_t> attributes;
-    EntryArray<uint32_t> writeDates, createDates, accessDates;  // 16-bit packed dates
-    EntryArray<uint32_t> writeTimes, createTimes, accessTimes;  // 16-bit packed times
+    EntryArray<uint16_t> writeDates, createDates, accessDates;  // packed dates
+    EntryArray<uint16_t> writeTimes, createTimes, accessTimes;  // packed times
     EntryArray<uint64_t> sizes;
     EntryArray<uint64_t> allocSizes;
     EntryArray<uint32_t> order;       // order[p] = entry at display position p
@@ -142,9 +157,9 @@ extern FileListHooks fileListHooks;
 // Creates the empty list with capacity 512. 1 on success; 0 after reporting the shortage.
 int AllocList();
 // Appends one entry found in directory dir (without its trailing backslash). sharedPath is the
-// caller's path block for this directory: null makes a new one, which later entries then share.
+// caller's path block for this directory: 0 makes a new one, which later entries then share.
 // 1 on success, 0 when memory ran out (reported; the entry is not added).
-int AddEntry(std::string_view dir, const EntryData& r, char*& sharedPath);
+int AddEntry(std::string_view dir, const EntryData& r, TextRef& sharedPath);
 // Entry e takes the sizes, attribute word and dates of r (its name stays); the totals and the marked
 // bytes follow the new size.
 void RefreshEntryData(int e, const EntryData& r);
@@ -165,8 +180,9 @@ uint8_t AttrByte(int i);
 uint8_t SetMarkChar();            // the SETMARK character of the settings (0x10 by default)
 
 // ---- plain reads -----------------------------------------------------------------------------
-inline const char* Name(int i) { return fileList.names[i]; }
-inline const char* Path(int i) { return fileList.paths[i]; }
+inline const char* Text(TextRef r) { return fileList.texts.At(r); }
+inline const char* Name(int i) { return Text(fileList.names[i]); }
+inline const char* Path(int i) { return Text(fileList.paths[i]); }
 inline uint64_t Size(int i) { return fileList.sizes[i]; }
 inline uint64_t AllocSize(int i) { return fileList.allocSizes[i]; }
 inline uint32_t WriteDate(int i) { return fileList.writeDates[i]; }
@@ -183,14 +199,12 @@ void* Allocate(size_t n);
 // as it was and answers 0.
 template <class T>
 int GrowArray(EntryArray<T>& a, size_t newCount);
-// Stores a new padded block holding text in slot, unless the slot already holds one. 1 or 0.
-int CopyName(std::string_view text, char*& slot);
+// Stores a new block holding text in slot, unless the slot already holds one. 1 or 0.
+int CopyName(std::string_view text, TextRef& slot);
 // As CopyName; the block holds the text followed by a backslash.
-int CopyPath(std::string_view dir, char*& slot);
+int CopyPath(std::string_view dir, TextRef& slot);
 // Gives entry i a new name (a rename): a new block, the old one stays until ClearList. 1 or 0.
 int SetEntryName(int i, std::string_view text);
-// Size of the padded block for a text of length n: L + 1, L the smallest multiple of 16 >= n + 2.
-constexpr size_t PaddedBlockSize(size_t n) { return (n + 2 + 15) / 16 * 16 + 1; }
 // "Request canceled" / "Not enough memory".
 void ReportNoMemory();
 // Tests: after n more successful allocations of the list, every allocation fails (n < 0: never).

@@ -76,7 +76,7 @@ bool CheckFileList(std::string* reason, OrderCheck orderCheck) {
         seen[e] = true;
     }
 
-    if (l.names[n] != nullptr || l.paths[n] != nullptr)
+    if (l.names[n] != 0 || l.paths[n] != 0)
         return Fail(reason, "names/paths not null at entryCount %lld", n);
 
     const uint8_t setMark = SetMarkChar();

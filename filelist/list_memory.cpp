@@ -52,82 +52,69 @@ void ReportNoMemory() {
     AskContinue("Not enough memory");
 }
 
-// Chunks are large enough that the per-chunk header is noise, small enough that a short list does
-// not reserve much.
-struct TextArena::Chunk {
-    Chunk* next;
-    size_t size;
-};
-namespace {
-constexpr size_t kChunkBytes = 256 * 1024;
-}
-
-char* TextArena::Take(size_t bytes) {
+// Chunks are large enough that the waste at a chunk's end is noise, small enough that a short list
+// does not reserve much.
+TextRef TextArena::Take(size_t bytes) {
+    if (bytes > kChunkBytes) return 0;
     if (bytes > left_) {
-        size_t payload = bytes > kChunkBytes ? bytes : kChunkBytes;
-        void* raw = InjectedFailure() ? nullptr : std::malloc(sizeof(Chunk) + payload);
-        if (!raw) return nullptr;
-        Chunk* c = static_cast<Chunk*>(raw);
-        c->next = head_;
-        c->size = payload;
-        head_ = c;
-        next_ = reinterpret_cast<char*>(c + 1);
-        left_ = payload;
-        reservedBytes_ += sizeof(Chunk) + payload;
+        if (used_ == kMaxChunks) return 0;
+        if (used_ + 2 > slots_) {
+            const size_t want = slots_ ? slots_ * 2 : 16;
+            void* grown = ReallocRaw(chunks_, want * sizeof(char*));
+            if (!grown) return 0;
+            chunks_ = static_cast<char**>(grown);
+            chunks_[0] = nullptr;
+            slots_ = want;
+        }
+        char* chunk = InjectedFailure() ? nullptr : static_cast<char*>(std::malloc(kChunkBytes));
+        if (!chunk) return 0;
+        chunks_[++used_] = chunk;
+        left_ = kChunkBytes;
     }
-    char* p = next_;
-    next_ += bytes;
+    const size_t offset = kChunkBytes - left_;
     left_ -= bytes;
-    return p;
+    taken_ += bytes;
+    return static_cast<TextRef>(used_ << kOffsetBits | offset);
 }
 
 void TextArena::Release() {
-    while (head_) {
-        Chunk* n = head_->next;
-        std::free(head_);
-        head_ = n;
-    }
-    next_ = nullptr;
-    left_ = 0;
-    reservedBytes_ = 0;
+    for (size_t c = 1; c <= used_; ++c) std::free(chunks_[c]);
+    std::free(chunks_);
+    chunks_ = nullptr;
+    used_ = slots_ = left_ = taken_ = 0;
 }
 
 namespace {
-// Padded block: L bytes of blanks with a 0 at L-1, the text (plus suffix) and its 0 at the start,
-// one spare byte after L.
-char* NewPaddedBlock(std::string_view text, char suffix) {
-    size_t n = text.size() + (suffix ? 1 : 0);
-    size_t total = PaddedBlockSize(n);
-    char* b = fileList.texts.Take(total);
-    if (!b) return nullptr;
-    size_t L = total - 1;
-    std::memset(b, ' ', L);
-    b[L - 1] = 0;
-    b[L] = 0;
+// A block: the text (plus suffix) and its 0.
+TextRef NewBlock(std::string_view text, char suffix) {
+    const size_t n = text.size() + (suffix ? 1 : 0);
+    const TextRef r = fileList.texts.Take(n + 1);
+    if (!r) return 0;
+    char* b = fileList.texts.At(r);
     std::memcpy(b, text.data(), text.size());
     if (suffix) b[text.size()] = suffix;
     b[n] = 0;
-    return b;
+    return r;
 }
 
-int CopyText(std::string_view text, char suffix, char*& slot) {
+int CopyText(std::string_view text, char suffix, TextRef& slot) {
     if (slot) return 1;
-    char* b = NewPaddedBlock(text, suffix);
-    if (!b) {
+    const TextRef r = NewBlock(text, suffix);
+    if (!r) {
         ReportNoMemory();
         return 0;
     }
-    slot = b;
+    slot = r;
     return 1;
 }
 }  // namespace
 
-int CopyName(std::string_view text, char*& slot) { return CopyText(text, 0, slot); }
-int CopyPath(std::string_view dir, char*& slot) { return CopyText(dir, '\\', slot); }
+int CopyName(std::string_view text, TextRef& slot) { return CopyText(text, 0, slot); }
+int CopyPath(std::string_view dir, TextRef& slot) { return CopyText(dir, '\\', slot); }
 
 int SetEntryName(int i, std::string_view text) {
     if (i < 0 || i >= fileList.entryCount) return 0;
-    char* fresh = nullptr;
+    TextRef fresh = 0;
     if (!CopyName(text, fresh)) return 0;
     fileList.names[i] = fresh;
     return 1;

@@ -98,7 +98,7 @@ bool AddListLine(const std::string& text, int lineNumber, bool& outOfMemory) {
     }
     const size_t slash = line.rfind('\\');
     const std::string dir = line.substr(0, slash == std::string::npos ? 0 : slash);
-    char* ownPath = nullptr;  // every entry of a list owns its path block
+    TextRef ownPath = 0;  // every entry of a list owns its path block
     if (!AddEntry(dir, EntryFromRecord(rec), ownPath)) {
         outOfMemory = true;
         return false;

@@ -82,7 +82,7 @@ int SearchDir(const std::string& d) {
             loadState.skippedDirs++;
             return 1;
         }
-        char* sharedPath = nullptr;
+        TextRef sharedPath = 0;
         for (; r == FindResult::Found; r = s.Next(rec)) {
             const std::string& n = rec.achName;
             if (n == ".") continue;

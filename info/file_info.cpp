@@ -96,7 +96,7 @@ InfoValues Gather(int e) {
 
     v.longNames = LongNameProbe(full) == 0;
     v.erased = fileList.marks[e] == kMarkErased;
-    v.path = fileList.paths[e];
+    v.path = Path(e);
     v.created = InfoDateTime(record.fdateCreation, record.ftimeCreation);
     v.read = InfoDateTime(record.fdateLastAccess, record.ftimeLastAccess);
     v.written = InfoDateTime(record.fdateLastWrite, record.ftimeLastWrite);

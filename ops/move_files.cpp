@@ -93,7 +93,7 @@ struct MoveJob {
 // The walk over the marked files of one move run.
 class MoveRun {
 public:
-    MoveRun(int option, std::string target, char* targetBlock)
+    MoveRun(int option, std::string target, TextRef targetBlock)
         : replace_(option == 1), target_(std::move(target)), targetBlock_(targetBlock), deletes_(target_) {
         run_.thermometer = OptionIs(Opt::THERMO, 'Y');
         run_.diskFigures = OptionIs(Opt::DISKSPACE, 'Y');
@@ -285,7 +285,7 @@ private:
 
     bool replace_;
     std::string target_;
-    char* targetBlock_;
+    TextRef targetBlock_;
     int sourceQuestion_ = 0;
     int targetQuestion_ = 0;
     bool abandoned_ = false;
@@ -302,7 +302,7 @@ void MoveAction(int option, std::string_view argument) {
     const bool argumentGiven = !argument.empty();
     std::string w(argument);
     if (!MoveTarget(w, argumentGiven, askCreate)) return;
-    char* targetBlock = nullptr;
+    TextRef targetBlock = 0;
     if (!CopyPath(std::string_view(w).substr(0, w.size() - 1), targetBlock)) return;
     MoveRun(option, std::move(w), targetBlock).Run(argumentGiven);
 }

@@ -25,13 +25,13 @@ std::string_view DirectoryOf(std::string_view path) {
 // later operations find them. Entries that shared a directory block share the new one.
 void FollowRenamedDirectory(std::string_view from, std::string_view to) {
     const std::string oldPrefix = std::string(from) + "\\";
-    std::map<const char*, char*> renamedBlocks;
+    std::map<TextRef, TextRef> renamedBlocks;
     for (int j = 0; j < fileList.entryCount; ++j) {
-        const char* block = fileList.paths[j];
-        if (block == nullptr) continue;
-        const std::string_view dir(block);
+        const TextRef block = fileList.paths[j];
+        if (block == 0) continue;
+        const std::string_view dir(Text(block));
         if (dir.size() < oldPrefix.size() || dir.substr(0, oldPrefix.size()) != oldPrefix) continue;
-        auto [it, fresh] = renamedBlocks.try_emplace(block, nullptr);
+        auto [it, fresh] = renamedBlocks.try_emplace(block, 0);
         if (fresh) {
             std::string newDir = std::string(to) + std::string(dir.substr(oldPrefix.size() - 1));
             newDir.pop_back();  // CopyPath puts the final backslash back

@@ -28,7 +28,7 @@ void Deldup() {
     const int32_t visible = f.visibleCount();
     for (int32_t p = 1; p < visible; ++p) {
         const uint32_t e = f.order[p], before = f.order[p - 1];
-        if (SameIgnoringCase(f.names[e], f.names[before]) && SameIgnoringCase(f.paths[e], f.paths[before]))
+        if (SameIgnoringCase(Name(e), Name(before)) && SameIgnoringCase(Path(e), Path(before)))
             UnlistEntry(e);
     }
     f.unlistedCount = f.unlistedDirs + f.unlistedFiles;

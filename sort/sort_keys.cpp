@@ -111,7 +111,7 @@ void TextKeyPrefix(const TextKey& k, uint64_t& k0, uint64_t& k1) {
 namespace {
 
 // A date and time as one number that orders them: the date in the high word.
-uint64_t Stamp(const EntryArray<uint32_t>& dates, const EntryArray<uint32_t>& times, uint32_t i) {
+uint64_t Stamp(const EntryArray<uint16_t>& dates, const EntryArray<uint16_t>& times, uint32_t i) {
     return (static_cast<uint64_t>(dates[i]) << 32) | times[i];
 }
 

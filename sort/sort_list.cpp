@@ -67,14 +67,14 @@ void RebuildOrderPos(const uint32_t* order, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) fileList.orderPos[order[i]] = i;
 }
 
-// Ranks of the directory texts: entries share path blocks, so there are far fewer distinct paths
-// than entries; after this a path compares as one number.
-std::vector<uint64_t> PathRanks(const std::vector<Rec>& recs) {
-    std::unordered_map<const char*, uint64_t> rankOf;
+// Ranks of the directory texts, into each record's k0: entries share path blocks, so there are far
+// fewer distinct paths than entries; after this a path compares as one number.
+void FillPathRanks(std::vector<Rec>& recs) {
+    std::unordered_map<TextRef, uint64_t> rankOf;
     std::vector<uint32_t> firstEntry;  // one entry per distinct block
-    const char* last = nullptr;
+    TextRef last = 0;
     for (const Rec& r : recs) {
-        const char* p = fileList.paths[r.entry];
+        const TextRef p = fileList.paths[r.entry];
         if (p == last) continue;
         last = p;
         if (rankOf.emplace(p, 0).second) firstEntry.push_back(r.entry);
@@ -90,18 +90,16 @@ std::vector<uint64_t> PathRanks(const std::vector<Rec>& recs) {
         if (i > 0 && CompareTextKeys(keys[idx[i - 1]], keys[idx[i]]) != 0) ++rank;
         rankOf[fileList.paths[firstEntry[idx[i]]]] = rank;
     }
-    std::vector<uint64_t> out(recs.size());
-    last = nullptr;
+    last = 0;
     uint64_t lastRank = 0;
-    for (size_t i = 0; i < recs.size(); ++i) {
-        const char* p = fileList.paths[recs[i].entry];
+    for (Rec& r : recs) {
+        const TextRef p = fileList.paths[r.entry];
         if (p != last) {
             last = p;
             lastRank = rankOf[p];
         }
-        out[i] = lastRank;
+        r.k0 = lastRank;
     }
-    return out;
 }
 
 void FillKeys(std::vector<Rec>& recs, SortKey key) {
@@ -117,11 +115,9 @@ void FillKeys(std::vector<Rec>& recs, SortKey key) {
             if (k.size() >= 16) r.entry |= kLongKey;
         }
         return;
-    case SortKey::Path: {
-        std::vector<uint64_t> ranks = PathRanks(recs);
-        for (size_t i = 0; i < recs.size(); ++i) recs[i].k0 = ranks[i];
+    case SortKey::Path:
+        FillPathRanks(recs);
         break;
-    }
     case SortKey::Unsort:
         break;
     default:
@@ -153,6 +149,8 @@ void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bo
         for (uint32_t i = 0; i < count; ++i)
             if (fileList.listed[order[i]]) recs.push_back(Rec{0, 0, order[i]});
     }
+    const size_t recordBytes = recs.capacity() * sizeof(Rec) + unlisted.capacity() * sizeof(uint32_t);
+    if (recordBytes > sortState.recordBytesPeak) sortState.recordBytesPeak = recordBytes;
     FillKeys(recs, key);
     const int dir = sortState.sortDirection < 0 ? -1 : 1;
     // Only the key turns round: equal keys stay in their previous order either way.

@@ -1,6 +1,7 @@
 #pragma once
 // State of the sorter: the direction every comparator reads, the key of the last sort and the
 // optional progress hooks. The sort keys the default sort applies live with the list.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,6 +22,7 @@ struct SortState {
     SortProgressHook progress = nullptr;
     SortBoxHook box = nullptr;
     SortNoticeHook defaultSortNotice = nullptr;
+    size_t recordBytesPeak = 0;           // the most a sort's working records took, for memory reports
 };
 extern SortState sortState;
 

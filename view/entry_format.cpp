@@ -108,7 +108,7 @@ void FormatTailText(int e, const TailStyle& style, char out[kTailWidth + 1]) {
 
     // Size field.
     if (l.attributes[e] & kAttrDirectory) {
-        const char* n = l.names[e];
+        const char* n = Name(e);
         PutRight(out, kSizeFieldWidth, std::strcmp(n, "..") == 0 ? "<PARENT>" : "<-DIR->");
     } else {
         const uint64_t v = style.showSize ? l.sizes[e] : l.allocSizes[e];
@@ -172,11 +172,11 @@ void FormatEntryTail(int w, int pos, char (*cache)[kTailWidth + 1], const TailSt
 
 // Names are stored as the file system gave them: a blank at the end belongs to the name, and cutting
 // it would point at another file.
-void EntryName(std::string& dest, int e) { dest.assign(fileList.names[e]); }
+void EntryName(std::string& dest, int e) { dest.assign(Name(e)); }
 
 void EntryFullPath(std::string& dest, int e) {
-    dest.assign(fileList.paths[e]);
-    dest.append(fileList.names[e]);
+    dest.assign(Path(e));
+    dest.append(Name(e));
 }
 
 void AppendExListLine(std::string& out, int e, const TailStyle& style) {
@@ -184,6 +184,6 @@ void AppendExListLine(std::string& out, int e, const TailStyle& style) {
     FormatTailText(e, style, tail);
     out.append(tail, kTailWidth);
     out.push_back(' ');
-    out.append(fileList.paths[e]);
-    out.append(fileList.names[e]);
+    out.append(Path(e));
+    out.append(Name(e));
 }

@@ -12,9 +12,9 @@ void DrawLine(int w, int e, Role role) {
     const uint8_t attr = Attr(role);
     ++listView.linesDrawn;
     FillCells(l.marks[e], 1, Attr(Role::MARKFILES), Pos(row, 0));
-    WritePadded(NameFieldText(l.names[e]), NameWidth(), attr, Pos(row, NameColumn()));
+    WritePadded(NameFieldText(Name(e)), NameWidth(), attr, Pos(row, NameColumn()));
     FillCells(' ', 1, attr, Pos(row, NameColumn() + NameWidth()));
-    WritePadded(l.paths[e], PathWidth(), attr, Pos(row, PathColumn()));
+    WritePadded(Path(e), PathWidth(), attr, Pos(row, PathColumn()));
     // The tail keeps its case whatever UPPERDISP says.
     if (listView.tailCache && w < listView.cacheSlots)
         WriteText(listView.tailCache[w], kTailWidth, attr, Pos(row, TailColumn()), 0);

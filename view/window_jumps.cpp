@@ -12,8 +12,8 @@ namespace {
 // Whether the entry's directory text followed by its name (trailing blanks cut) equals text, without
 // regard to case as the file system compares names. buf is reused so the walk allocates nothing.
 bool FullPathEquals(int e, std::string_view text, std::string& buf) {
-    const char* path = fileList.paths[e];
-    const char* name = fileList.names[e];
+    const char* path = Path(e);
+    const char* name = Name(e);
     size_t nameLen = std::strlen(name);
     while (nameLen > 0 && name[nameLen - 1] == ' ') --nameLen;
     buf.assign(path);

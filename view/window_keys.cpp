@@ -61,13 +61,13 @@ KeyCode ScrollCurrentLine(KeyCode key) {
     const uint8_t attr = Attr(Role::BANNER);
     const bool forward = IsKey(key, key::CtrlRight) || IsKey(key, 0x9100);
     if (pathKey) {
-        const std::string_view path = fileList.paths[e];
+        const std::string_view path = Path(e);
         const int length = host::TextCells(path);
         if (length <= PathWidth()) return 0;
         w.pathOffset = ScrolledOffset(w.pathOffset, length, PathWidth(), forward);
         WritePadded(FromCell(path, w.pathOffset), PathWidth(), attr, Pos(row, PathColumn()));
     } else {
-        const std::string_view name = fileList.names[e];
+        const std::string_view name = Name(e);
         const int length = host::TextCells(name);
         if (length <= NameWidth()) return 0;
         w.nameOffset = ScrolledOffset(w.nameOffset, length, NameWidth(), forward);

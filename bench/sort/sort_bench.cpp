@@ -50,13 +50,13 @@ void Generate(uint32_t count, const std::string& outDir) {
     }
     std::uniform_int_distribution<int> ext(0, 9), year(0, 44), month(1, 12), day(1, 28), hour(0, 23),
         minute(0, 59);
-    char* shared = nullptr;
+    TextRef shared = 0;
     size_t dir = 0;
     const uint32_t perDir = count / kDirectories + 1;
     for (uint32_t i = 0; i < count; ++i) {
         if (i % perDir == 0) {
             dir = i / perDir;
-            shared = nullptr;
+            shared = 0;
         }
         std::string name = RandomWord(rng, 1, 20);
         if (const char* e = exts[ext(rng)]; *e) name += std::string(".") + e;

@@ -36,7 +36,7 @@ inline uint16_t PackTime(int h, int m, int s = 0) { return static_cast<uint16_t>
 class ViewScreen : public ::testing::Test {
 protected:
     std::filesystem::path root;
-    char* sharedPath = nullptr;
+    TextRef sharedPath = 0;
     std::string sharedDir;
 
     std::vector<std::pair<Opt, char>> options;
@@ -55,7 +55,7 @@ protected:
         for (const auto& [o, c] : options) Settings().optionFlags[static_cast<int>(o)] = c;
         countryValues.dateSeparator = '-';
         std::strcpy(countryValues.timeFormatCode, "1");
-        sharedPath = nullptr;  // its block went with the list
+        sharedPath = 0;  // its block went with the list
         sharedDir.clear();
 
         if (!root.empty()) {
@@ -92,7 +92,7 @@ protected:
     int Add(const std::string& dir, const std::string& name, uint64_t size = 100, uint32_t attr = kAttrArchive,
             uint16_t date = PackDate(1997, 3, 5), uint16_t time = PackTime(14, 7)) {
         if (dir != sharedDir) {
-            sharedPath = nullptr;
+            sharedPath = 0;
             sharedDir = dir;
         }
         EntryData e;

@@ -45,11 +45,11 @@ protected:
     void Build(int n) {
         ResetFileList();
         ASSERT_EQ(AllocList(), 1);
-        char* shared = nullptr;
+        TextRef shared = 0;
         char name[16], dir[24];
         for (int i = 0; i < n; ++i) {
             if (i % 1000 == 0) {
-                shared = nullptr;
+                shared = 0;
                 std::snprintf(dir, sizeof dir, "D:\\G%04d", i / 1000);
             }
             std::snprintf(name, sizeof name, "F%07d.DAT", i);

@@ -49,7 +49,7 @@ protected:
         setenv("PATH", (P("bin").string() + ":" + savedPath).c_str(), 1);
         setenv("REC_OUT", P("record").c_str(), 1);
         ASSERT_EQ(AllocList(), 1);
-        char* shared = nullptr;
+        TextRef shared = 0;
         for (const std::string& name : kHostileNames) {
             Write("c/hostile/" + name, "data");
             EntryData d;

@@ -60,7 +60,7 @@ Snapshot Take(int result) {
     for (int i = 0; i < l.entryCount; ++i) {
         int shares = i;
         while (shares > 0 && l.paths[shares - 1] == l.paths[i]) --shares;
-        s.entries.push_back({l.names[i], l.paths[i], shares, l.marks[i], l.listed[i], l.attributes[i],
+        s.entries.push_back({Name(i), Path(i), shares, l.marks[i], l.listed[i], l.attributes[i],
                              l.writeDates[i], l.writeTimes[i], l.createDates[i], l.createTimes[i],
                              l.accessDates[i], l.accessTimes[i], l.sizes[i], l.allocSizes[i], l.order[i]});
     }

@@ -25,16 +25,16 @@ protected:
 };
 
 TEST_F(FileListStore, GrowsInStepsOf512AndKeepsTheNullSlots) {
-    char* shared = nullptr;
+    TextRef shared = 0;
     for (int i = 0; i < 511; ++i) ASSERT_EQ(AddEntry("C:\\D", Entry("F"), shared), 1);
     EXPECT_EQ(fileList.capacity, 512);
-    EXPECT_EQ(fileList.names[511], nullptr);
+    EXPECT_EQ(fileList.names[511], 0u);
     ASSERT_EQ(AddEntry("C:\\D", Entry("LAST"), shared), 1);  // the 512th entry
     EXPECT_EQ(fileList.capacity, 1024);
     EXPECT_EQ(fileList.entryCount, 512);
     EXPECT_EQ(fileList.orderCount, 512);
-    EXPECT_EQ(fileList.names[512], nullptr);
-    EXPECT_EQ(fileList.paths[512], nullptr);
+    EXPECT_EQ(fileList.names[512], 0u);
+    EXPECT_EQ(fileList.paths[512], 0u);
     EXPECT_GE(fileList.order.size(), 1024u);
     EXPECT_GE(fileList.names.size(), 1025u);
     EXPECT_STREQ(Name(511), "LAST");
@@ -42,7 +42,7 @@ TEST_F(FileListStore, GrowsInStepsOf512AndKeepsTheNullSlots) {
 }
 
 TEST_F(FileListStore, ManyEntriesStayInPlaceAndCountOnce) {
-    char* shared = nullptr;
+    TextRef shared = 0;
     const int n = 100000;
     for (int i = 0; i < n; ++i) {
         std::string name = "N" + std::to_string(i);
@@ -56,12 +56,12 @@ TEST_F(FileListStore, ManyEntriesStayInPlaceAndCountOnce) {
 }
 
 TEST_F(FileListStore, SharedPathBlockUntilTheLoaderStartsAnotherDirectory) {
-    char* shared = nullptr;
+    TextRef shared = 0;
     AddEntry("C:\\A", Entry("ONE"), shared);
     AddEntry("C:\\A", Entry("TWO"), shared);
     EXPECT_EQ(fileList.paths[0], fileList.paths[1]);
     EXPECT_STREQ(Path(0), "C:\\A\\");
-    shared = nullptr;
+    shared = 0;
     AddEntry("C:\\B", Entry("THREE"), shared);
     EXPECT_NE(fileList.paths[2], fileList.paths[1]);
     EXPECT_STREQ(Path(2), "C:\\B\\");
@@ -72,29 +72,47 @@ TEST_F(FileListStore, SharedPathBlockUntilTheLoaderStartsAnotherDirectory) {
     EXPECT_EQ(fileList.capacity, 0);
 }
 
-TEST_F(FileListStore, PaddedBlocks) {
-    EXPECT_EQ(PaddedBlockSize(14), 17u);
-    EXPECT_EQ(PaddedBlockSize(15), 33u);
-    EXPECT_EQ(PaddedBlockSize(0), 17u);
-    char* shared = nullptr;
-    AddEntry("C:\\X", Entry("ABCDEFGHIJKLMN"), shared);  // 14 characters, L = 16
-    const char* b = Name(0);
-    EXPECT_STREQ(b, "ABCDEFGHIJKLMN");
-    EXPECT_EQ(b[15], '\0');  // byte L-1
-    char* slot = fileList.names[0];
+TEST_F(FileListStore, TextBlocksHoldTheTextAndItsEndOnly) {
+    TextRef shared = 0;
+    AddEntry("C:\\X", Entry("ABCDEFGHIJKLMN"), shared);
+    AddEntry("C:\\X", Entry("B"), shared);
+    EXPECT_STREQ(Name(0), "ABCDEFGHIJKLMN");
+    EXPECT_STREQ(Path(0), "C:\\X\\");
+    // Blocks follow each other in the arena: the path, the first name, the second name.
+    EXPECT_EQ(Name(0), Path(0) + 6);
+    EXPECT_EQ(Name(1), Name(0) + 15);
+    EXPECT_EQ(fileList.texts.BytesTaken(), 6u + 15u + 2u);
+    TextRef slot = fileList.names[0];
     EXPECT_EQ(CopyName("OTHER", slot), 1);  // the slot holds a block: unchanged
     EXPECT_EQ(slot, fileList.names[0]);
-    // A path block: text, backslash, 0, blanks up to L-1.
-    const char* p = Path(0);
-    EXPECT_EQ(std::string(p, 4), "C:\\X");
-    EXPECT_EQ(p[4], '\\');
-    EXPECT_EQ(p[5], '\0');
-    EXPECT_EQ(p[6], ' ');
-    EXPECT_EQ(p[15], '\0');
+}
+
+TEST_F(FileListStore, BlocksStayPutWhileTheArenaTakesNewChunks) {
+    TextRef shared = 0;
+    const std::string longName(1000, 'L');
+    AddEntry("C:\\X", Entry("FIRST"), shared);
+    const char* first = Name(0);
+    // Far more text than one chunk holds.
+    const int n = static_cast<int>(3 * TextArena::kChunkBytes / 1001);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(AddEntry("C:\\X", Entry(longName.c_str()), shared), 1);
+    EXPECT_GE(fileList.texts.BytesReserved(), 3 * TextArena::kChunkBytes);
+    EXPECT_EQ(Name(0), first);
+    EXPECT_STREQ(Name(0), "FIRST");
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(Name(i), longName) << i;
+    EXPECT_STREQ(Path(n), "C:\\X\\");
+    // A block fills a chunk exactly; one larger than a chunk is refused.
+    EXPECT_EQ(SetEntryName(0, std::string(TextArena::kChunkBytes - 1, 'C')), 1);
+    EXPECT_EQ(std::strlen(Name(0)), TextArena::kChunkBytes - 1);
+    static int reports;
+    reports = 0;
+    fileListHooks.reportNoMemory = [] { ++reports; };
+    EXPECT_EQ(SetEntryName(1, std::string(TextArena::kChunkBytes, 'C')), 0);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(Name(1), longName);
 }
 
 TEST_F(FileListStore, RenameStoresANewBlockOthersKeepTheirs) {
-    char* shared = nullptr;
+    TextRef shared = 0;
     AddEntry("C:\\X", Entry("A.TXT"), shared);
     AddEntry("C:\\X", Entry("B.TXT"), shared);
     const char* before = Name(1);
@@ -135,7 +153,7 @@ TEST_F(FileListStore, FilteringAtLoad) {
         ResetFileList();
         ASSERT_EQ(AllocList(), 1);
         showSwitches = c.show;
-        char* shared = nullptr;
+        TextRef shared = 0;
         ASSERT_EQ(AddEntry("C:\\", Entry("E", 100, c.attr), shared), 1);
         EXPECT_EQ(fileList.listed[0], c.listed ? kListed : 0);
         EXPECT_EQ(fileList.unlistedFiles, c.unlistedFiles);
@@ -152,7 +170,7 @@ TEST_F(FileListStore, MarksAndRecountIgnoreUnlistedEntries) {
     static int* counter;
     counter = &redraws;
     fileListHooks.marksRecounted = [] { ++*counter; };
-    char* shared = nullptr;
+    TextRef shared = 0;
     AddEntry("C:\\", Entry("F1", 1000), shared);
     AddEntry("C:\\", Entry("D1", 0, kAttrDirectory), shared);
     AddEntry("C:\\", Entry("F2", 2500), shared);
@@ -185,7 +203,7 @@ TEST_F(FileListStore, MarksAndRecountIgnoreUnlistedEntries) {
 }
 
 TEST_F(FileListStore, AttributeReads) {
-    char* shared = nullptr;
+    TextRef shared = 0;
     EntryData e = Entry("X", 7, 0x1A7);
     e.createDate = 1;
     e.accessTime = 2;
@@ -200,7 +218,7 @@ TEST_F(FileListStore, AttributeReads) {
 }
 
 TEST_F(FileListStore, SizesAndTotalsAre64Bit) {
-    char* shared = nullptr;
+    TextRef shared = 0;
     AddEntry("C:\\", Entry("BIG", 5'000'000'000ull), shared);
     AddEntry("C:\\", Entry("BIG2", 5'000'000'000ull), shared);
     MarkEntry(0);
@@ -211,7 +229,7 @@ TEST_F(FileListStore, SizesAndTotalsAre64Bit) {
 
 TEST(FileListNoList, AddingToAFailedOrClearedListIsRefused) {
     ResetFileList();
-    char* shared = nullptr;
+    TextRef shared = 0;
     EntryData e;
     e.name = "X";
     EXPECT_EQ(AddEntry("C:\\", e, shared), 0);
@@ -238,7 +256,7 @@ TEST_F(FileListMemory, CreationFailureLeavesAnEmptyListThatTakesNothing) {
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(fileList.capacity, 0);
     FailAllocationsAfter(-1);
-    char* shared = nullptr;
+    TextRef shared = 0;
     EntryData e;
     e.name = "X";
     EXPECT_EQ(AddEntry("C:\\", e, shared), 0);
@@ -249,7 +267,7 @@ TEST_F(FileListMemory, CreationFailureLeavesAnEmptyListThatTakesNothing) {
 TEST_F(FileListMemory, AFailedGrowthKeepsTheEntriesAndTheTotalsExact) {
     ASSERT_EQ(AllocList(), 1);
     showSwitches.showHidden = 0;
-    char* shared = nullptr;
+    TextRef shared = 0;
     EntryData e;
     e.name = "F";
     e.size = 10;
@@ -265,7 +283,7 @@ TEST_F(FileListMemory, AFailedGrowthKeepsTheEntriesAndTheTotalsExact) {
     EXPECT_EQ(fileList.totalBytes, total);
     EXPECT_EQ(fileList.unlistedFiles, 0);
     EXPECT_EQ(fileList.unlistedBytes, 0u);
-    EXPECT_EQ(fileList.names[511], nullptr);
+    EXPECT_EQ(fileList.names[511], 0u);
     // Memory back: the same entry goes in and the list grows.
     FailAllocationsAfter(-1);
     EXPECT_EQ(AddEntry("C:\\D", e, shared), 1);
@@ -275,12 +293,12 @@ TEST_F(FileListMemory, AFailedGrowthKeepsTheEntriesAndTheTotalsExact) {
 
 TEST_F(FileListMemory, ANameThatCannotBeStoredIsNotAdded) {
     ASSERT_EQ(AllocList(), 1);
-    char* shared = nullptr;
+    TextRef shared = 0;
     EntryData e;
     e.name = "FIRST";
     ASSERT_EQ(AddEntry("C:\\D", e, shared), 1);
     FailAllocationsAfter(0);
-    const std::string huge(300000, 'N');  // needs a fresh text chunk
+    const std::string huge(TextArena::kChunkBytes - 1, 'N');  // needs a fresh text chunk
     e.name = huge;
     EXPECT_EQ(AddEntry("C:\\D", e, shared), 0);
     EXPECT_EQ(reports, 1);

@@ -84,7 +84,7 @@ TEST(DisketteEstimate, WideFiguresAreScaledToTheirColumns) {
 TEST(DisketteEstimate, CountsDirectoriesOfMarkedFilesOnly) {
     ResetProgramState();
     ASSERT_EQ(AllocList(), 1);
-    char* shared[4] = {};
+    TextRef shared[4] = {};
     auto add = [&](const char* dir, int slot, const char* name, uint32_t attr) {
         EntryData d;
         d.name = name;

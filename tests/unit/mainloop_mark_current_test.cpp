@@ -15,7 +15,7 @@ class MarkCurrentTable : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(AllocList(), 1);
-        char* shared = nullptr;
+        TextRef shared = 0;
         for (const char* n : {"..", "FILE.TXT"}) {
             EntryData e;
             e.name = n;

@@ -42,7 +42,7 @@ protected:
         d.writeTime = e.writeTime;
         d.createDate = e.createDate;
         d.accessDate = e.accessDate;
-        char*& shared = sharedPaths_[e.dir];
+        TextRef& shared = sharedPaths_[e.dir];
         EXPECT_EQ(AddEntry(e.dir.substr(0, e.dir.size() - 1), d, shared), 1);
         int i = fileList.entryCount - 1;
         fileList.marks[i] = e.mark;
@@ -59,7 +59,7 @@ protected:
         return i;
     }
     // A new directory block for dir even if one exists (a second search of the same directory).
-    void NewSearchOf(const std::string& dir) { sharedPaths_[dir] = nullptr; }
+    void NewSearchOf(const std::string& dir) { sharedPaths_[dir] = 0; }
 
     // Names in display order.
     std::vector<std::string> DisplayNames() const {
@@ -72,5 +72,5 @@ protected:
     }
 
 private:
-    std::map<std::string, char*> sharedPaths_;
+    std::map<std::string, TextRef> sharedPaths_;
 };

@@ -28,7 +28,7 @@ protected:
         e.createTime = Time(4, 5);
         e.accessDate = Date(2024, 12, 31);
         e.accessTime = Time(23, 59);
-        char* shared = nullptr;
+        TextRef shared = 0;
         EXPECT_EQ(AddEntry("C:\\WORK", e, shared), 1);
         return fileList.entryCount - 1;
     }

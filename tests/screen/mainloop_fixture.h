@@ -126,6 +126,23 @@ protected:
     }
     void MakeDir(const std::string& name) { std::filesystem::create_directories(root / "data" / name); }
 
+    // A host file with the given data (its folders made), and a host file's data.
+    static void Put(const std::filesystem::path& p, const std::string& data) {
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << data;
+    }
+    static std::string Slurp(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // F12 runs command in the next run; more runs after it is bound (faults to inject, more settings).
+    void BindF12(const std::string& command, std::function<void()> more = {}) {
+        beforeStart = [command, more] {
+            std::snprintf(Settings().keyCommands[41], 64, "%s", command.c_str());
+            if (more) more();
+        };
+    }
+
     // F2 (key 0x3C00) runs command in the next run.
     static constexpr KeyCode kF2 = 0x3C00;
     void BindF2(const std::string& command) {

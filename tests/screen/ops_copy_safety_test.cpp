@@ -21,20 +21,6 @@ constexpr KeyCode kEscKey = 0x011B;
 
 class OpsSafety : public MainLoopScreen {
 protected:
-    std::string Slurp(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void Put(const std::filesystem::path& p, const std::string& data) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << data;
-    }
-    void BindF12(const std::string& command, std::function<void()> more = {}) {
-        beforeStart = [command, more] {
-            std::snprintf(Settings().keyCommands[41], 64, "%s", command.c_str());
-            if (more) more();
-        };
-    }
     int Strays(const std::filesystem::path& dir) {
         int n = 0;
         for (auto& e : std::filesystem::recursive_directory_iterator(dir)) {

@@ -32,14 +32,6 @@ constexpr KeyCode kF12 = 0x8600;
 constexpr const char* kChildArea = "VELTA_DURABILITY_AREA";
 constexpr int kMoved = 40, kReplaced = 12;
 
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void Put(const std::filesystem::path& p, const std::string& data) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << data;
-}
 std::string Data(const std::string& what, int i) { return what + std::to_string(i) + std::string(100 * i, 'd'); }
 
 // The device of the folder that holds path (or of the nearest one still there).
@@ -224,9 +216,6 @@ private:
 
 class OpsDurability : public MainLoopScreen {
 protected:
-    void BindF12(const std::string& command) {
-        beforeStart = [command] { std::snprintf(Settings().keyCommands[41], 64, "%s", command.c_str()); };
-    }
     // The operations themselves, run in the process strace follows; area holds the folders.
     void RunOperations(const std::filesystem::path& area) {
         driveRoot = startDir = area / "move-src";

@@ -20,20 +20,6 @@ protected:
         host::HostSetPlaceHook(nullptr);
         MainLoopScreen::TearDown();
     }
-    std::string Slurp(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void Put(const std::filesystem::path& p, const std::string& data) {
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << data;
-    }
-    void BindF12(const std::string& command, std::function<void()> more = {}) {
-        beforeStart = [command, more] {
-            std::snprintf(Settings().keyCommands[41], 64, "%s", command.c_str());
-            if (more) more();
-        };
-    }
     // The stored attribute record of a host file ("" for none).
     static std::string Record(const std::filesystem::path& p) {
         char buf[64] = {};

@@ -3,15 +3,11 @@
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "fs/fs_services.h"
+#include "ops/flush_batch.h"
 #include "ops/ops_state.h"
 #include "platform/files/dos.h"
 
 namespace {
-
-// A few hundred small files or some tens of megabytes per flush: the flushes then cost little
-// beside the copying, and little is left to copy again after a kill.
-constexpr size_t kFilesPerFlush = 512;
-constexpr uint64_t kBytesPerFlush = uint64_t{64} << 20;
 
 void FlushBeforeWait() {
     if (opsState.sourceDeletes) opsState.sourceDeletes->Flush();

@@ -219,6 +219,28 @@ int OpenTemporary(const std::string& dir, unsigned mode, std::string& tmp) {
     return fd;
 }
 
+}  // namespace
+
+int RenameUnnamedOver(int fd, const std::string& target) {
+    // rename needs a name to move: the file gets a hidden one beside the target first.
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == 0 ? "/" : target.substr(0, slash);
+    std::string tmp;
+    const int err = MakeTemporaryName(dir, "l", tmp, [&proc](const std::string& name) {
+        return linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    });
+    if (err == EEXIST) return ERROR_ACCESS_DENIED;
+    if (err != 0) return RcFromErrno(err);
+    if (rename(tmp.c_str(), target.c_str()) == 0) return NO_ERROR;
+    const int renameErr = errno;
+    unlink(tmp.c_str());
+    return RcFromErrno(renameErr);
+}
+
+namespace {
+
 // Where the copy is written until it is complete: an unnamed file in dir when the file system offers
 // one (nothing to clean up even when the program is killed), else a hidden temporary name.
 struct Staging {
@@ -256,14 +278,7 @@ struct Staging {
                 }
                 return errno == EEXIST ? ERROR_ACCESS_DENIED : RcFromErrno(errno);
             }
-            // A name is needed to rename over the target.
-            const size_t slash = target.rfind('/');
-            const std::string dir = slash == 0 ? "/" : target.substr(0, slash);
-            const int err = MakeTemporaryName(dir, "l", tmp, [&proc](const std::string& name) {
-                return linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-            });
-            if (err == EEXIST) return ERROR_ACCESS_DENIED;
-            if (err != 0) return RcFromErrno(err);
+            return RenameUnnamedOver(fd, target);
         }
         if (replace) return rename(tmp.c_str(), target.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
         if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return NO_ERROR;

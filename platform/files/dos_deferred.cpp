@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <vector>
 
 #include "platform/files/dos_internal.h"
@@ -63,29 +62,6 @@ bool DeferReplace(int fd, const std::string& target, uint64_t bytes) {
     d.waiting.push_back({fd, target, bytes, sb.st_dev});
     d.bytes += bytes;
     return true;
-}
-
-int RenameUnnamedOver(int fd, const std::string& target) {
-    // rename needs a name to move: the file gets a hidden one beside the target first.
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    static unsigned counter = 0;
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == 0 ? "/" : target.substr(0, slash);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, ".velta-copy-%d-l%u", static_cast<int>(getpid()), ++counter);
-        const std::string tmp = JoinHost(dir, name);
-        if (linkat(AT_FDCWD, proc, AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) continue;
-            return RcFromErrno(errno);
-        }
-        if (rename(tmp.c_str(), target.c_str()) == 0) return NO_ERROR;
-        const int err = errno;
-        unlink(tmp.c_str());
-        return RcFromErrno(err);
-    }
-    return ERROR_ACCESS_DENIED;
 }
 
 void DropDeferred() {

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The real copy action against cp on the same data, printed as ratios (goals: at most 1.1 for one
 # large file, at most 1.5 for many small files in a tree):
 #   - one file of SIZE_MB MiB (default 512): COPY NORMAL against cp --preserve=timestamps,xattr;

@@ -22,6 +22,8 @@ import time
 ALT_F1 = b"\x1b[1;3P"  # MARK MARK: every file marked
 F12 = b"\x1b[24~"
 DONE = b"operation is complete"
+FOOTER = b"Line="
+PROMPT = b"drive or path"  # the target prompts of Copy and Subcopy
 
 
 def read_until(fd, pattern, timeout, quiet=None):
@@ -53,6 +55,7 @@ def main():
         print("usage: pty_copy.py VELTA DRIVES START_DIR COMMAND TARGET [/T]", file=sys.stderr)
         return 2
     velta, drives, start, command, target = sys.argv[1:6]
+    velta = os.path.abspath(velta)  # the child changes folder before it starts the program
     extra = sys.argv[6:]
     with tempfile.NamedTemporaryFile("w", suffix=".pro", delete=False) as pro:
         # Subcopy makes the tree's folders under the target without asking, as cp -r does.
@@ -63,37 +66,49 @@ def main():
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(start)
-        os.execve(velta, [velta, "/userprof=" + profile] + extra, env)
+        try:
+            os.execve(velta, [velta, "/userprof=" + profile] + extra, env)
+        finally:
+            os._exit(127)  # never run the timing side in the child
     try:
         fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         os.kill(pid, signal.SIGWINCH)
-        # The first screen, then every file marked, each let settle.
-        read_until(fd, None, 60, quiet=0.5)
-        os.write(fd, ALT_F1)
-        read_until(fd, None, 60, quiet=0.5)
-        os.write(fd, F12)
-        read_until(fd, None, 60, quiet=0.5)
-        os.write(fd, target.encode())
-        read_until(fd, None, 60, quiet=0.5)
+        # Each step waits for what it must see, then lets the screen settle: under load, half a
+        # second of quiet can come before the first screen.
+        steps = [(None, FOOTER, "the first screen"), (ALT_F1, None, None),
+                 (F12, PROMPT, "the target prompt"), (target.encode(), None, None)]
+        for keys, wanted, what in steps:
+            if keys is not None:
+                os.write(fd, keys)
+            if wanted is not None and not read_until(fd, wanted, 60)[1]:
+                sys.stderr.write("%s did not come\n" % what)
+                return 1
+            read_until(fd, None, 60, quiet=0.5)
         started = time.monotonic()
         os.write(fd, b"\r")
         out, ok = read_until(fd, DONE, 3600)
         finished = time.monotonic()
         if not ok:
+            ended = os.waitpid(pid, os.WNOHANG)
+            if ended[0] == pid:
+                sys.stderr.write("velta ended with status %d during the copy\n" % ended[1])
             sys.stderr.write("no completion message; the terminal showed:\n")
             sys.stderr.write(out[-2000:].decode("utf-8", "replace") + "\n")
             return 1
         print("%.3f" % (finished - started))
         return 0
     finally:
-        os.kill(pid, signal.SIGTERM)
-        for _ in range(40):
-            read_until(fd, None, 0.05, quiet=0.05)
-            if os.waitpid(pid, os.WNOHANG)[0] == pid:
-                break
-        else:
-            os.kill(pid, signal.SIGKILL)
-            os.waitpid(pid, 0)
+        try:
+            os.kill(pid, signal.SIGTERM)
+            for _ in range(40):
+                read_until(fd, None, 0.05, quiet=0.05)
+                if os.waitpid(pid, os.WNOHANG)[0] == pid:
+                    break
+            else:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+        except (ChildProcessError, ProcessLookupError):
+            pass  # already reaped above
         os.close(fd)
         os.unlink(profile)
 

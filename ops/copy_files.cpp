@@ -141,9 +141,14 @@ public:
     }
 
     void Run(bool argumentGiven) {
+        // Copies made ahead and not taken are dropped however the run ends.
+        struct DropAhead {
+            ~DropAhead() { host::DosCopyAheadDrop(); }
+        } dropAhead;
         for (int32_t p = 0; p < fileList.visibleCount(); ++p) {
             pending_.TellFailed();
             run_.FrameIfPending();
+            position_ = p;
             const int e = static_cast<int>(fileList.order[p]);
             if (!IsMarkedFile(e)) continue;
             if (run_.StopAsked()) break;
@@ -330,7 +335,30 @@ private:
         };
         if (details.deferred) pending_.Add(t, complete, [this] { --run_.processed; });
         else complete();
+        if (!job.existed) AskAhead(job);
         return Step::GoOn;
+    }
+
+    // The next marked files of this one's folder are copied ahead into its target folder, where they
+    // will go as new files too (a copy not taken is dropped).
+    void AskAhead(const FileJob& job) {
+        if (kind_ != kCopyNormal && kind_ != kSubNormal) return;
+        const size_t folderEnd = job.source.rfind('\\') + 1;
+        const std::string targetFolder = job.target.substr(0, job.target.rfind('\\') + 1);
+        constexpr int32_t kLookAhead = 64;  // entries looked at per file, marked or not
+        std::string next;
+        for (int32_t p = std::max(askedUpTo_, position_) + 1;
+             p < fileList.visibleCount() && p <= position_ + kLookAhead; ++p) {
+            const int e = static_cast<int>(fileList.order[p]);
+            if (IsMarkedFile(e)) {
+                EntryFullPath(next, e);
+                if (next.compare(0, folderEnd, job.source, 0, folderEnd) != 0 ||
+                    next.find('\\', folderEnd) != std::string::npos)
+                    break;
+                if (!host::DosCopyAhead(next, targetFolder)) break;
+            }
+            askedUpTo_ = p;
+        }
     }
 
     // Subcopy Backup: the source is backed up, its archive bit goes.
@@ -349,6 +377,8 @@ private:
     ProgressRun run_;
     bool noEas_ = false;
     bool abandoned_ = false;  // the run ends without its completion message
+    int32_t position_ = 0;     // the file's place in the list's order
+    int32_t askedUpTo_ = -1;   // the last place whose file was asked to be copied ahead
     ListedTargets listed_;
     RunWrites writes_;
     PendingReplaces pending_;  // last: placed while the members its completions use still stand

@@ -103,7 +103,9 @@ int CopyExtents(int in, int out, uint64_t expect, uint64_t& copied, Progress pro
 // position is not used, so a handle the caller opened serves as well as one opened here. progress
 // (when given) hears the bytes copied after every step; its false stops the copy (with
 // ERROR_OPERATION_ABORTED) unless it may not stop.
-int CopyBytes(int in, int out, uint64_t expect, uint64_t& copied, Progress progress = nullptr, bool mayStop = true) {
+// hooks false leaves out the test hooks (faults, pauses), which belong to the main thread.
+int CopyBytes(int in, int out, uint64_t expect, uint64_t& copied, Progress progress = nullptr, bool mayStop = true,
+              bool hooks = true) {
     copied = 0;
     loff_t inPos = 0;
     bool kernelCopy = true;
@@ -112,8 +114,10 @@ int CopyBytes(int in, int out, uint64_t expect, uint64_t& copied, Progress progr
     // A file that grows meanwhile is caught by the size check after the copy: no need to ask for
     // the end once the expected bytes are there.
     while (kernelCopy && (copied < expect || expect == 0)) {
-        if (int rc = FaultCheck(HostService::Write)) return rc;
-        StepPause();
+        if (hooks) {
+            if (int rc = FaultCheck(HostService::Write)) return rc;
+            StepPause();
+        }
         ssize_t n = copy_file_range(in, &inPos, out, nullptr, step, 0);
         if (n == 0) return NO_ERROR;
         if (n > 0) {
@@ -140,8 +144,10 @@ int CopyBytes(int in, int out, uint64_t expect, uint64_t& copied, Progress progr
             if (errno == EINTR) continue;
             return RcFromErrno(errno);
         }
-        if (int rc = FaultCheck(HostService::Write)) return rc;
-        StepPause();
+        if (hooks) {
+            if (int rc = FaultCheck(HostService::Write)) return rc;
+            StepPause();
+        }
         for (ssize_t done = 0; done < n;) {
             ssize_t w = write(out, buf.get() + done, static_cast<size_t>(n - done));
             if (w < 0) {
@@ -159,8 +165,8 @@ int CopyBytes(int in, int out, uint64_t expect, uint64_t& copied, Progress progr
 // The user extended attributes (the stored DOS attributes among them) and the last-write time
 // (from sourceNow, the source's status after its data were copied). noEas is set when the source
 // had no extended attributes at all.
-int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow, bool& noEas) {
-    if (int rc = FaultCheck(HostService::GetEA)) return rc;
+int CopyExtras(int in, int out, bool failEas, const struct stat& sourceNow, bool& noEas, bool hooks = true) {
+    if (int rc = hooks ? FaultCheck(HostService::GetEA) : 0) return rc;
     ssize_t n = flistxattr(in, nullptr, 0);
     noEas = n == 0;
     if (n > 0) {
@@ -299,8 +305,10 @@ struct Staging {
         return rename(tmp.c_str(), target.c_str()) == 0 ? NO_ERROR : RcFromErrno(errno);
     }
     // What closing the file would report (write errors the file system kept back), asked before it
-    // is named: a duplicate is closed and the file stays open for the link that names it.
-    int Flush() {
+    // is named: a duplicate is closed and the file stays open for the link that names it. dev is the
+    // file's device: a local file system keeps nothing back, and is not asked.
+    int Flush(uint64_t dev) {
+        if (!CloseReportsErrors(fd, dev)) return NO_ERROR;
         const int dupFd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (dupFd < 0) return RcFromErrno(errno);
         return close(dupFd) == 0 ? NO_ERROR : RcFromErrno(errno);
@@ -343,31 +351,45 @@ uint32_t AttributesWithoutRecord(unsigned mode, const std::string& hostPath) {
 // Copies in into a staged file beside target and publishes it. details (when given) learns the
 // target's attributes where they follow from what was written.
 int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std::string& target, unsigned mode,
-               bool replace, bool failEas, bool dataOnly, CopyDetails* details = nullptr) {
+               bool replace, bool failEas, bool dataOnly, CopyDetails* details = nullptr,
+               std::string_view aheadFrom = {}) {
     Staging st;
-    if (int rc = st.Open(dir, mode & 0777)) return rc;
-    // The mask or a default ACL may have taken bits away: only then is the mode set again.
-    struct stat made;
-    const bool modeSet = (fstat(st.fd, &made) == 0 && (made.st_mode & 07777) == (mode & 07777)) ||
-                         fchmod(st.fd, mode & 07777) == 0;
-    uint64_t copied = 0;
-    struct stat now;
+    bool modeSet = false;
     bool noEas = true;
+    uint64_t dev = UINT64_MAX;
     auto* progress = details ? details->progress : nullptr;
     const uint64_t size = static_cast<uint64_t>(ss.st_size);
-    // Only a source with holes is copied by its extents: the staged file is new and empty, so its
-    // holes read as zeros just like the source's.
-    int rc = kNoExtents;
-    if (IsSparse(ss)) rc = CopyExtents(in, st.fd, size, copied, progress);
-    if (rc == kNoExtents) rc = CopyBytes(in, st.fd, size, copied, progress);
-    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
-    if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
+    int rc = NO_ERROR;
+    AheadCopy ahead;
+    if (!aheadFrom.empty() && TakeAheadCopy(aheadFrom, dir, ss, ahead)) {
+        st.fd = ahead.staged;
+        modeSet = ahead.modeSet;
+        noEas = ahead.noEas;
+        dev = ahead.dev;
+        if (progress && !progress(size, size)) rc = ERROR_OPERATION_ABORTED;
+    } else {
+        if ((rc = st.Open(dir, mode & 0777)) != 0) return rc;
+        // The mask or a default ACL may have taken bits away: only then is the mode set again.
+        struct stat made;
+        const bool madeKnown = fstat(st.fd, &made) == 0;
+        if (madeKnown) dev = static_cast<uint64_t>(made.st_dev);
+        modeSet = (madeKnown && (made.st_mode & 07777) == (mode & 07777)) || fchmod(st.fd, mode & 07777) == 0;
+        uint64_t copied = 0;
+        struct stat now;
+        // Only a source with holes is copied by its extents: the staged file is new and empty, so its
+        // holes read as zeros just like the source's.
+        rc = kNoExtents;
+        if (IsSparse(ss)) rc = CopyExtents(in, st.fd, size, copied, progress);
+        if (rc == kNoExtents) rc = CopyBytes(in, st.fd, size, copied, progress);
+        if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
+        if (rc == 0 && !dataOnly) rc = CopyExtras(in, st.fd, failEas, now, noEas);
+    }
     // The old file goes with the rename: the new data must be on the medium first, or a power cut
     // could leave the name holding an empty or partial file. A new name gives nothing up. An unnamed
     // copy may wait for one flush with others instead of its own.
     const bool mayDefer = replace && details && details->mayDefer && st.tmp.empty();
     if (rc == 0 && replace && !mayDefer) rc = FlushFileData(st.fd);
-    if (rc == 0) rc = st.Flush();
+    if (rc == 0) rc = st.Flush(dev);
     const bool deferred = rc == 0 && mayDefer && DeferReplace(st.fd, target, size);
     if (deferred) {
         st.fd = -1;
@@ -387,6 +409,44 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
 }
 
 }  // namespace
+
+void MakeAheadCopy(const std::string& srcHost, const std::string& dir, AheadCopy& out) {
+    out = AheadCopy{};
+    const int in = open(srcHost.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return;
+    struct stat ss;
+    if (fstat(in, &ss) != 0 || !S_ISREG(ss.st_mode) || static_cast<uint64_t>(ss.st_size) > kAheadMaxBytes ||
+        IsSparse(ss)) {
+        close(in);
+        return;
+    }
+    const unsigned mode = ss.st_mode & 0777;
+    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        close(in);
+        return;
+    }
+    struct stat made;
+    const bool madeKnown = fstat(fd, &made) == 0;
+    const bool modeSet = (madeKnown && (made.st_mode & 07777) == mode) || fchmod(fd, mode) == 0;
+    uint64_t copied = 0;
+    struct stat now;
+    bool noEas = true;
+    int rc = CopyBytes(in, fd, static_cast<uint64_t>(ss.st_size), copied, nullptr, true, false);
+    if (rc == 0) rc = CheckSourceSteady(in, ss, copied, now);
+    // Any attribute that could not be copied makes it fail: the copy made again then answers as asked.
+    if (rc == 0) rc = CopyExtras(in, fd, true, now, noEas, false);
+    close(in);
+    if (rc != 0) {
+        close(fd);
+        return;
+    }
+    out.staged = fd;
+    out.source = ss;
+    out.modeSet = modeSet;
+    out.noEas = noEas;
+    out.dev = madeKnown ? static_cast<uint64_t>(made.st_dev) : UINT64_MAX;
+}
 
 int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas) {
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -483,7 +543,9 @@ public:
     int Find(std::string_view from, const CopyDetails* details) {
         given_ = details && details->source && details->source->IsOpen() ? details->source : nullptr;
         if (given_) {
-            if (fstat(given_->Fd(), &status) != 0) return RcFromErrno(errno);
+            const auto& opened = State().lastReadOpen;
+            if (opened.fd == given_->Fd()) status = opened.st;
+            else if (fstat(given_->Fd(), &status) != 0) return RcFromErrno(errno);
         } else {
             if (int rc = Resolve(from, resolved_)) return rc;
             if (!resolved_.lastExists) return ERROR_FILE_NOT_FOUND;
@@ -676,8 +738,14 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     if (int rc = src.Open()) return rc;
     if (!S_ISREG(src.status.st_mode)) return ERROR_ACCESS_DENIED;
     const struct stat& ss = src.status;
-    if (!t.exists)
-        return CopyStaged(src.fd, ss, dst.parentHost, t.host, ss.st_mode & 0777, false, failEas, dataOnly, details);
+    if (!t.exists) {
+        // A drive of an emulated size counts what is in its tree: no copy waits there unnamed.
+        const bool ahead = !dataOnly && !(dst.drive && dst.drive->sizeLimit);
+        const int rc = CopyStaged(src.fd, ss, dst.parentHost, t.host, ss.st_mode & 0777, false, failEas, dataOnly,
+                                  details, ahead ? from : std::string_view());
+        if (rc == 0 && ahead) NoteCopyFolder(to, dst.parentHost);
+        return rc;
+    }
     if (append) return AppendCopy(src.fd, ss, t.host, oldSize, details ? details->progress : nullptr);
     return ReplaceCopy(src.fd, ss, dst, t, roomForTemp, failEas, dataOnly, details);
 }

@@ -56,6 +56,7 @@ void HostFile::Adopt(int fd, uint64_t maxEnd, int child, int type) {
 
 int HostFile::Close() {
     if (fd_ < 0) return NO_ERROR;
+    if (State().lastReadOpen.fd == fd_) State().lastReadOpen.fd = -1;
     int rc = close(fd_) == 0 ? NO_ERROR : RcFromErrno(errno);
     fd_ = -1;
     type_ = -1;
@@ -173,8 +174,9 @@ int DosOpen(std::string_view path, OpenMode mode, HostFile& file) {
                     close(fd);
                     return ERROR_ACCESS_DENIED;
                 }
-                if (S_ISREG(sb.st_mode)) fcntl(fd, F_SETFL, O_RDONLY);
+                // O_NONBLOCK stays: a regular file reads alike with it, and a call is saved per file.
                 file.Adopt(fd, UINT64_MAX, -1, static_cast<int>(HandleType(sb.st_mode)));
+                State().lastReadOpen = {fd, sb};
                 return NO_ERROR;
             }
             if (fd >= 0) close(fd);

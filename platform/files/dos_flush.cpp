@@ -1,6 +1,7 @@
 // Making new copies durable before an old one is given up: the data of one file, or everything
 // written on one file system at once (data and names), which is far cheaper than a flush per file.
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,29 @@ int FlushFileData(int fd) {
         return errno == EINVAL ? NO_ERROR : RcFromErrno(errno);
     }
     return NO_ERROR;
+}
+
+bool CloseReportsErrors(int fd, uint64_t dev) {
+    auto& memo = State().closeReports;
+    if (dev != UINT64_MAX && memo.dev == dev) return memo.reports;
+    struct statfs sf;
+    bool reports = true;
+    if (fstatfs(fd, &sf) == 0) {
+        switch (static_cast<unsigned long>(sf.f_type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x01021994:  // tmpfs
+        case 0x858458F6:  // ramfs
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0xF2F52010:  // f2fs
+            reports = false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (dev != UINT64_MAX) memo = {dev, reports};
+    return reports;
 }
 
 int FlushFileSystemOf(const std::string& hostDir) {

@@ -31,6 +31,18 @@ struct HostState {
     // The clock short-lived memos are aged by, in milliseconds; null: the system's monotonic clock.
     // Tests set their own so that an age never depends on how fast they run.
     int64_t (*clockMs)() = nullptr;
+    // The status DosOpen took of the file it last opened for reading, kept while that handle is
+    // open: a copy that reads the file next needs no second look.
+    struct OpenedStatus {
+        int fd = -1;
+        struct stat st {};
+    } lastReadOpen;
+    // Whether closing a file on the device last asked about can report an error of its own (a
+    // network or user-space file system); a local one reports everything on the calls before.
+    struct CloseReports {
+        uint64_t dev = UINT64_MAX;
+        bool reports = true;
+    } closeReports;
 };
 HostState& State();
 // Now on the clock of State().clockMs.
@@ -146,6 +158,30 @@ int OpenDevice(std::string_view name, bool writes, HostFile& file);
 // ---- durability ------------------------------------------------------------------------------------------
 // False when VELTA_NO_FLUSH=1 (a benchmark aid): the flushes below then do nothing.
 bool FlushesWanted();
+// ---- copies made ahead ------------------------------------------------------------------------------
+// A copy of a small file made ahead, unnamed, in a folder (copy_ahead.cpp has the queue and its
+// thread, dos_copy.cpp the copying).
+constexpr uint64_t kAheadMaxBytes = uint64_t{1} << 20;  // bigger files are copied in turn, with their progress
+struct AheadCopy {
+    int staged = -1;          // the unnamed copy, open; -1 where none could be made
+    struct stat source {};    // the source's status before its data were read, and still after
+    bool modeSet = false;     // the copy has the source's permission bits
+    bool noEas = true;        // the source had no extended attributes
+    uint64_t dev = UINT64_MAX;  // the copy's device, where its status could be taken
+};
+// Makes the copy of the file at srcHost in the folder dir, with data, user attributes and
+// modification time, as a new target's copy is made; nothing where it is no small plain file or any
+// step fails (the copy is then made again in the usual way, which reports the failure).
+void MakeAheadCopy(const std::string& srcHost, const std::string& dir, AheadCopy& out);
+// Takes the copy made ahead into dir of the source whose status is ss, when one is there and the
+// source has not changed since it was read. Its file belongs to the caller.
+bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struct stat& ss, AheadCopy& out);
+// After a new file was copied to dosTarget, the host folder it went to: copies ahead may go there.
+void NoteCopyFolder(std::string_view dosTarget, const std::string& hostDir);
+
+// Whether closing fd, a file on device dev, can report an error the calls before did not: true but
+// on the local file systems, which report every write error when it happens.
+bool CloseReportsErrors(int fd, uint64_t dev);
 // The file's data on the medium before answering.
 int FlushFileData(int fd);
 // Everything written on the file system that holds the folder hostDir, data and names, on the medium.

@@ -282,6 +282,7 @@ void HostResetForTests() {
     detail::ResetNameCache();
     detail::ForgetMissingTarget();
     detail::DropDeferred();
+    DosCopyAheadDrop();
     HostSetDirectoryReadHook(nullptr);
     HostSetPlaceHook(nullptr);
     detail::State() = detail::HostState{};

@@ -36,7 +36,19 @@ int KbdCharIn(KbdKeyInfo& key, int waitFlag) {
 }
 
 int KbdCharInMeanwhile(KbdKeyInfo& key) {
-    if (OnTerminal()) return KbdCharIn(key, kKbdNoWait);
+    if (OnTerminal()) {
+        // Asked between every two files of a run: the terminal is looked at again only after a
+        // moment no typist notices, not with a system call for each small file.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - consoleState.nothingTypedAt < std::chrono::milliseconds(5)) {
+            key = KbdKeyInfo{};
+            key.fsState = consoleState.shiftState;
+            return 0;
+        }
+        const int rc = KbdCharIn(key, kKbdNoWait);
+        if (rc == 0 && key.fbStatus == 0) consoleState.nothingTypedAt = now;
+        return rc;
+    }
     key = KbdKeyInfo{};
     key.fsState = consoleState.shiftState;
     if (consoleState.typedMeanwhile.empty()) std::swap(consoleState.typedMeanwhile, consoleState.meanwhileHeld);

@@ -2,6 +2,7 @@
 // The state both console backends share: the cell grid the drawing services write into, the cursor,
 // and the key packets waiting to be read. The terminal backend presents the grid; the headless one
 // only keeps it.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -28,6 +29,8 @@ struct ConsoleState {
     // headless: keys a test queued for the next run, typed once the program first looks for them,
     // so that the flushes of the commands and menus leading to the run do not drop them
     std::deque<KbdKeyInfo> meanwhileHeld;
+    // terminal: when a look for a key typed meanwhile last found none
+    std::chrono::steady_clock::time_point nothingTypedAt{};
     // headless bookkeeping
     int beeps = 0;
     int lastBeepFrequency = 0;

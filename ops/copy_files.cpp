@@ -339,23 +339,25 @@ private:
         return Step::GoOn;
     }
 
-    // The next marked files of this one's folder are copied ahead into its target folder, where they
-    // will go as new files too (a copy not taken is dropped).
+    // The next marked files are copied ahead into their target folders, where they will go as new
+    // files too (a copy not taken is dropped). Names translated for a short-name drive are left out.
     void AskAhead(const FileJob& job) {
         if (kind_ != kCopyNormal && kind_ != kSubNormal) return;
-        const size_t folderEnd = job.source.rfind('\\') + 1;
-        const std::string targetFolder = job.target.substr(0, job.target.rfind('\\') + 1);
+        if (job.name.kind == kShortToLong || job.name.kind == kLongToShort) return;
+        const size_t root = PathRootLength(job.source);
         constexpr int32_t kLookAhead = 64;  // entries looked at per file, marked or not
-        std::string next;
+        std::string next, folder;
         for (int32_t p = std::max(askedUpTo_, position_) + 1;
              p < fileList.visibleCount() && p <= position_ + kLookAhead; ++p) {
             const int e = static_cast<int>(fileList.order[p]);
             if (IsMarkedFile(e)) {
                 EntryFullPath(next, e);
-                if (next.compare(0, folderEnd, job.source, 0, folderEnd) != 0 ||
-                    next.find('\\', folderEnd) != std::string::npos)
-                    break;
-                if (!host::DosCopyAhead(next, targetFolder)) break;
+                // Only files of the same drive are named by the same rule.
+                if (next.compare(0, root, job.source, 0, root) == 0) {
+                    folder = target_;
+                    if (kind_ == kSubNormal) folder.append(next, root, next.rfind('\\') + 1 - root);
+                    if (!host::DosCopyAhead(next, folder)) break;
+                }
             }
             askedUpTo_ = p;
         }

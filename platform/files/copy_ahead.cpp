@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/fault_env.h"
 #include "platform/files/dos_internal.h"
@@ -16,6 +17,7 @@ namespace detail {
 namespace {
 
 constexpr size_t kAheadFiles = 16;  // copies asked for and not yet taken: the disk space held stays small
+constexpr size_t kFolders = 4096;   // target folders remembered
 
 struct Job {
     std::string source;  // host paths
@@ -36,13 +38,14 @@ struct Ahead {
     std::deque<Made> made;
     std::string busyWith;     // the source the worker is copying now; empty when it waits
     uint64_t generation = 0;  // moved on by a drop: a copy begun before it is not kept
-    std::string folderDos;    // the DOS folder the last new file was copied to, and its host path
-    std::string folderHost;
+    // The DOS folders new files were copied to in this run, with their host paths.
+    std::unordered_map<std::string, std::string> folders;
     uint64_t used = 0;
     bool started = false;
     // Who sleeps on the conditions: a wake-up costs a system call, made only for a sleeper.
     bool workerWaits = false;
     int settledWaiters = 0;
+    bool patient = false;  // tests: wait for every copy asked for
 
     size_t InFlight() const { return jobs.size() + made.size() + (busyWith.empty() ? 0 : 1); }
 
@@ -114,20 +117,28 @@ std::string_view FolderOf(std::string_view dosPath) { return dosPath.substr(0, d
 
 void NoteCopyFolder(std::string_view dosTarget, const std::string& hostDir) {
     Ahead& a = TheAhead();
-    const std::string_view folder = FolderOf(dosTarget);
-    std::unique_lock lock(a.m);
-    if (a.folderDos == folder && a.folderHost == hostDir) return;
-    a.DropAll(lock);
-    a.folderDos.assign(folder);
-    a.folderHost = hostDir;
+    const std::string folder(FolderOf(dosTarget));
+    std::lock_guard lock(a.m);
+    const auto at = a.folders.find(folder);
+    if (at != a.folders.end() && at->second == hostDir) return;
+    if (a.folders.size() >= kFolders) a.folders.clear();
+    a.folders[folder] = hostDir;
 }
 
 bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struct stat& ss, AheadCopy& out) {
     Ahead& a = TheAhead();
     std::unique_lock lock(a.m);
-    if (a.InFlight() == 0 || a.folderHost != dir) return false;
+    if (a.InFlight() == 0) return false;
     std::string source;
     if (!ExactHostPath(fromDos, source)) return false;
+    if (a.patient) {
+        const auto asked = [&] {
+            for (const Job& j : a.jobs)
+                if (j.source == source) return true;
+            return false;
+        };
+        a.WaitSettled(lock, [&] { return !asked() && a.busyWith != source; });
+    }
     // Asked for and not begun: made here in turn instead. What was asked or made before it was
     // passed by.
     for (size_t i = 0; i < a.jobs.size(); ++i) {
@@ -164,9 +175,12 @@ bool DosCopyAhead(std::string_view source, std::string_view targetFolder) {
     Ahead& a = TheAhead();
     std::string host;
     std::lock_guard lock(a.m);
-    if (a.folderDos.empty() || a.folderDos != targetFolder || a.InFlight() >= kAheadFiles) return false;
+    if (a.InFlight() >= kAheadFiles) return false;
+    // Not before a new file went to the folder: the run asks again after it made one there.
+    const auto folder = a.folders.find(std::string(targetFolder));
+    if (folder == a.folders.end()) return false;
     if (!ExactHostPath(source, host)) return true;  // left to the copy in turn
-    a.jobs.push_back({std::move(host), a.folderHost});
+    a.jobs.push_back({std::move(host), folder->second});
     a.Start();
     if (a.workerWaits) a.work.notify_one();
     return true;
@@ -176,14 +190,19 @@ void DosCopyAheadDrop() {
     Ahead& a = TheAhead();
     std::unique_lock lock(a.m);
     a.DropAll(lock);
-    a.folderDos.clear();
-    a.folderHost.clear();
+    a.folders.clear();
 }
 
 void HostCopyAheadWait() {
     Ahead& a = TheAhead();
     std::unique_lock lock(a.m);
     a.WaitSettled(lock, [&] { return a.jobs.empty() && a.busyWith.empty(); });
+}
+
+void HostCopyAheadPatient(bool on) {
+    Ahead& a = TheAhead();
+    std::lock_guard lock(a.m);
+    a.patient = on;
 }
 
 uint64_t HostCopyAheadUsed() {

@@ -283,17 +283,21 @@ struct CopyDetails {
     uint32_t attributes = 0;
 };
 int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details = nullptr);
-// Host extension: small files about to be copied as new files into the folder the last copy made a
-// new file in are copied there ahead, on a second core, as unnamed files; DosCopy then only names
-// the one made of its source, and only when the source has not changed since. source: the DOS path
-// of a next file of the run; targetFolder: the DOS folder it will go to (ending in '\'). Answers
-// false when it takes no more (its queue is full, or the last copy went elsewhere).
+// Host extension: small files about to be copied as new files into a folder DosCopy already made a
+// new file in (since the last drop) are copied there ahead, on a second core, as unnamed files;
+// DosCopy then only names the one made of its source, and only when the source has not changed
+// since. source: the DOS path of a next file of the run; targetFolder: the DOS folder it will go to
+// (ending in '\\'). Answers false when it takes no more for now: its queue is full, or no new file
+// went to that folder yet.
 bool DosCopyAhead(std::string_view source, std::string_view targetFolder);
 // Drops the copies made ahead that were not used: at the end of a run.
 void DosCopyAheadDrop();
 // Tests: waits until every copy asked for ahead is made; how many were used since the start.
 void HostCopyAheadWait();
 uint64_t HostCopyAheadUsed();
+// Tests: on, a copy asked for ahead is always waited for, never made again in turn, so that the
+// copies made ahead are used however the two threads are scheduled.
+void HostCopyAheadPatient(bool on);
 // same: a and b name one host file (through other drive letters, case or links). Missing names are
 // not the same as anything. bMissing (when given) is set when b was found missing in a folder that
 // exists (what DosQueryPathInfo would answer with 2).

@@ -283,6 +283,7 @@ void HostResetForTests() {
     detail::ForgetMissingTarget();
     detail::DropDeferred();
     DosCopyAheadDrop();
+    HostCopyAheadPatient(false);
     HostSetDirectoryReadHook(nullptr);
     HostSetPlaceHook(nullptr);
     detail::State() = detail::HostState{};

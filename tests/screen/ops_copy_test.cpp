@@ -1,4 +1,5 @@
 // Copy, subcopy and move run through the menu bar and as commands, on real folders.
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <chrono>
@@ -242,4 +243,55 @@ TEST_F(OpsCopyScreen, MoveAcrossDrivesCopiesThenDeletes) {
     Run({kAltF1, kF12, kEnter});
     EXPECT_EQ(Slurp(root / "other/a.txt"), std::string(4000, 'x'));
     EXPECT_FALSE(std::filesystem::exists(root / "data/a.txt"));
+}
+
+// A subcopy of many small files, most of them copied ahead on the second core: every file arrives
+// whole, with its mode, time and extended attributes, the big one too, and nothing else is left.
+TEST_F(OpsCopyScreen, ASubcopyOfManySmallFilesKeepsEveryFileWhole) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (int d = 0; d < 3; ++d) {
+        for (int f = 0; f < 25; ++f) {
+            const std::string rel = "src/d" + std::to_string(d) + "/f" + std::to_string(f) + ".dat";
+            // Empty, small, and (once per folder) bigger than a copy made ahead may be.
+            const size_t size = f == 0 ? 0 : f == 12 ? (3u << 19) : static_cast<size_t>(f * 97 + d);
+            std::string data;
+            for (size_t i = 0; i < size; ++i) data.push_back(static_cast<char>('a' + (i + f + d) % 26));
+            Put(root / "data" / rel, data);
+            const fs::path p = root / "data" / rel;
+            fs::last_write_time(p, fs::last_write_time(p) - std::chrono::hours(24 * (f + 1)));
+            if (f % 5 == 1) fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+            if (f % 7 == 3) setxattr(p.c_str(), "user.note", rel.data(), rel.size(), 0);
+            files.push_back(rel);
+        }
+    }
+    startDir = root / "data";
+    // Drive C has an emulated size, where nothing is copied ahead: the target is another drive.
+    fs::create_directories(root / "out");
+    extraDrives = "D=" + (root / "out").string();
+    const uint64_t usedBefore = host::HostCopyAheadUsed();
+    beforeStart = [] {
+        std::snprintf(Settings().keyCommands[41], 64, "%s", "SUBCOPY NORMAL D:\\TREE");
+        host::HostCopyAheadPatient(true);
+    };
+    Run({kAltF1, kF12, kEnter, Typed('g')}, 25, 80, {"/T"});
+    EXPECT_GT(host::HostCopyAheadUsed() - usedBefore, 60u);
+    size_t copied = 0;
+    for (const auto& e : fs::recursive_directory_iterator(root / "out/TREE"))
+        if (e.is_regular_file()) ++copied;
+    EXPECT_EQ(copied, files.size());
+    for (const std::string& rel : files) {
+        SCOPED_TRACE(rel);
+        const fs::path from = root / "data" / rel, to = root / "out/TREE/data" / rel;
+        EXPECT_EQ(Slurp(to), Slurp(from));
+        struct stat s, t;
+        ASSERT_EQ(stat(from.c_str(), &s), 0);
+        ASSERT_EQ(stat(to.c_str(), &t), 0);
+        EXPECT_EQ(t.st_mode, s.st_mode);
+        EXPECT_EQ(t.st_mtim.tv_sec, s.st_mtim.tv_sec);
+        char a[64] = {}, b[64] = {};
+        EXPECT_EQ(getxattr(to.c_str(), "user.note", a, sizeof a), getxattr(from.c_str(), "user.note", b, sizeof b));
+        EXPECT_STREQ(a, b);
+    }
+    EXPECT_EQ(Strays(), 0);
 }

@@ -45,12 +45,14 @@ void MarkGone(int e) {
 
 }  // namespace
 
-void RunWrites::Wrote(const std::string& target) { written_[Key(target)].push_back(target); }
+void RunWrites::Wrote(const std::string& target) { written_.push_back(target); }
 
 bool RunWrites::WroteFileAt(const std::string& target) const {
-    const auto hit = written_.find(Key(target));
-    if (hit == written_.end()) return false;
-    for (const std::string& w : hit->second) {
+    for (; indexedWrites_ < written_.size(); ++indexedWrites_)
+        index_.emplace(Key(written_[indexedWrites_]), static_cast<uint32_t>(indexedWrites_));
+    const auto [from, to] = index_.equal_range(Key(target));
+    for (auto it = from; it != to; ++it) {
+        const std::string& w = written_[it->second];
         if (!host::NamesEqualNoCase(w, target)) continue;
         if (w == target || SameStoredFile(w, target)) return true;
     }

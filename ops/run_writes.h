@@ -21,8 +21,12 @@ public:
     void ForgetReplaced(const std::string& target, int keep);
 
 private:
-    // Written targets as given, by the hash of their upper-case spelling.
-    std::unordered_map<size_t, std::vector<std::string>> written_;
+    // Written targets as given, in the order written, and their places by the hash of their
+    // upper-case spelling: the index is brought up to date when a look needs it, since most runs
+    // write many files and look for few.
+    std::vector<std::string> written_;
+    mutable std::unordered_multimap<size_t, uint32_t> index_;
+    mutable size_t indexedWrites_ = 0;
     // The list's files by the hash of the upper-case spelling of their full paths, sorted; made
     // when first needed (a replace is rare, a list may hold a million entries).
     std::vector<std::pair<size_t, int>> entries_;

@@ -20,12 +20,13 @@ constexpr size_t kAheadFiles = 16;  // copies asked for and not yet taken: the d
 constexpr size_t kFolders = 4096;   // target folders remembered
 
 struct Job {
+    std::string dos;     // the source as the run names it
     std::string source;  // host paths
     std::string dir;
 };
 
 struct Made {
-    std::string source;
+    std::string dos;
     std::string dir;
     AheadCopy copy;
 };
@@ -36,7 +37,7 @@ struct Ahead {
     std::condition_variable settled;
     std::deque<Job> jobs;
     std::deque<Made> made;
-    std::string busyWith;     // the source the worker is copying now; empty when it waits
+    std::string busyWith;     // the source the worker is copying now (as the run names it); empty when it waits
     uint64_t generation = 0;  // moved on by a drop: a copy begun before it is not kept
     // The DOS folders new files were copied to in this run, with their host paths.
     std::unordered_map<std::string, std::string> folders;
@@ -64,14 +65,14 @@ struct Ahead {
             Job job = std::move(jobs.front());
             jobs.pop_front();
             const uint64_t begun = generation;
-            busyWith = job.source;
+            busyWith = job.dos;
             lock.unlock();
             AheadCopy copy;
             MakeAheadCopy(job.source, job.dir, copy);
             lock.lock();
             busyWith.clear();
             if (copy.staged >= 0) {
-                if (begun == generation) made.push_back({std::move(job.source), std::move(job.dir), copy});
+                if (begun == generation) made.push_back({std::move(job.dos), std::move(job.dir), copy});
                 else close(copy.staged);
             }
             if (settledWaiters) settled.notify_all();
@@ -129,28 +130,26 @@ bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struc
     Ahead& a = TheAhead();
     std::unique_lock lock(a.m);
     if (a.InFlight() == 0) return false;
-    std::string source;
-    if (!ExactHostPath(fromDos, source)) return false;
     if (a.patient) {
         const auto asked = [&] {
             for (const Job& j : a.jobs)
-                if (j.source == source) return true;
+                if (j.dos == fromDos) return true;
             return false;
         };
-        a.WaitSettled(lock, [&] { return !asked() && a.busyWith != source; });
+        a.WaitSettled(lock, [&] { return !asked() && a.busyWith != fromDos; });
     }
     // Asked for and not begun: made here in turn instead. What was asked or made before it was
     // passed by.
     for (size_t i = 0; i < a.jobs.size(); ++i) {
-        if (a.jobs[i].source != source) continue;
+        if (a.jobs[i].dos != fromDos) continue;
         a.jobs.erase(a.jobs.begin(), a.jobs.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         for (Made& x : a.made) close(x.copy.staged);
         a.made.clear();
         return false;
     }
-    if (a.busyWith == source) a.WaitSettled(lock, [&] { return a.busyWith != source; });
+    if (a.busyWith == fromDos) a.WaitSettled(lock, [&] { return a.busyWith != fromDos; });
     for (size_t i = 0; i < a.made.size(); ++i) {
-        if (a.made[i].source != source || a.made[i].dir != dir) continue;
+        if (a.made[i].dos != fromDos || a.made[i].dir != dir) continue;
         const Made taken = a.made[i];
         for (size_t j = 0; j < i; ++j) close(a.made[j].copy.staged);
         a.made.erase(a.made.begin(), a.made.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -180,7 +179,7 @@ bool DosCopyAhead(std::string_view source, std::string_view targetFolder) {
     const auto folder = a.folders.find(std::string(targetFolder));
     if (folder == a.folders.end()) return false;
     if (!ExactHostPath(source, host)) return true;  // left to the copy in turn
-    a.jobs.push_back({std::move(host), folder->second});
+    a.jobs.push_back({std::string(source), std::move(host), folder->second});
     a.Start();
     if (a.workerWaits) a.work.notify_one();
     return true;

@@ -110,9 +110,10 @@ void TextKeyPrefix(const TextKey& k, uint64_t& k0, uint64_t& k1) {
 
 namespace {
 
-// A date and time as one number that orders them: the date in the high word.
+// A date and time as one number that orders them: the date in the high word. 32 bits, so that the
+// position before the sort fits beside it in one 64-bit number (sort_list.cpp).
 uint64_t Stamp(const EntryArray<uint16_t>& dates, const EntryArray<uint16_t>& times, uint32_t i) {
-    return (static_cast<uint64_t>(dates[i]) << 32) | times[i];
+    return (static_cast<uint64_t>(dates[i]) << 16) | times[i];
 }
 
 }  // namespace

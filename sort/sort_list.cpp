@@ -1,6 +1,7 @@
 #include "sort/sort_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +30,7 @@ static_assert(sizeof(Rec) == 20);
 constexpr uint32_t kLongKey = 0x80000000u;
 
 bool IsTextKey(SortKey key) { return key == SortKey::Fullname || key == SortKey::Name || key == SortKey::Extension; }
+bool IsNumberKey(SortKey key) { return !IsTextKey(key) && key != SortKey::Path; }
 
 struct NoStep {
     void operator()(size_t) const {}
@@ -127,6 +129,101 @@ void FillKeys(std::vector<Rec>& recs, SortKey key) {
     for (Rec& r : recs) r.k1 = fileList.orderPos[r.entry];
 }
 
+// Number keys never tie: their k1 is the position before the sort, which no two entries share. So
+// the order is that of one unsigned number per entry, the key (less the smallest) above the
+// position's bits, whenever both fit in 64 bits; those numbers sort by their digits, least
+// significant first, in a few linear passes instead of n log n comparisons. The result is the
+// comparator's order exactly, so nothing but the time differs.
+class NumberSort {
+public:
+    static constexpr int kDigitBits = 11;
+    static constexpr size_t kBuckets = size_t{1} << kDigitBits;
+
+    // Sorts the listed entries of order[0 .. count-1] by key into order[0 ..) and answers how many
+    // were placed; false (order untouched) when key and position need more than 64 bits. otherBytes:
+    // the caller's working memory, for the record of the peak.
+    bool Run(uint32_t* order, uint32_t count, SortKey key, int dir, bool progress, size_t otherBytes,
+             size_t& placed) {
+        const bool whole = count == static_cast<uint32_t>(fileList.orderCount);
+        // The listed entries in the order their texts lie in (whole list) or in display order.
+        auto forListed = [&](auto&& f) {
+            if (whole) {
+                for (uint32_t e = 0; e < count; ++e)
+                    if (fileList.listed[e]) f(e);
+            } else {
+                for (uint32_t i = 0; i < count; ++i)
+                    if (fileList.listed[order[i]]) f(order[i]);
+            }
+        };
+        auto keyOf = [key, dir](uint32_t e) {
+            const uint64_t k = NumberKey(key, e);
+            return dir < 0 ? ~k : k;
+        };
+        uint64_t least = ~uint64_t{0}, most = 0;
+        size_t n = 0;
+        forListed([&](uint32_t e) {
+            const uint64_t k = keyOf(e);
+            least = std::min(least, k);
+            most = std::max(most, k);
+            ++n;
+        });
+        if (n == 0) {
+            placed = 0;
+            return true;
+        }
+        const int positionBits = std::bit_width(count - 1);  // positions before the sort are below count
+        const int bits = std::bit_width(most - least) + positionBits;
+        if (bits > 64) return false;
+        keys_.resize(n);
+        spare_.resize(n);
+        size_t j = 0;
+        forListed([&](uint32_t e) {
+            keys_[j++] = (keyOf(e) - least) << positionBits | fileList.orderPos[e];
+        });
+        NoteRecordBytes(otherBytes);
+        SortDigits(bits, progress);
+        // The numbers carry the positions before the sort, and order still holds the entry of each.
+        const uint64_t positionMask = (uint64_t{1} << positionBits) - 1;
+        for (size_t i = 0; i < n; ++i) spare_[i] = order[keys_[i] & positionMask];
+        for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(spare_[i]);
+        placed = n;
+        return true;
+    }
+
+private:
+    std::vector<uint64_t> keys_, spare_;
+
+    void NoteRecordBytes(size_t otherBytes) {
+        const size_t bytes = (keys_.capacity() + spare_.capacity()) * sizeof(uint64_t) + otherBytes;
+        if (bytes > sortState.recordBytesPeak) sortState.recordBytesPeak = bytes;
+    }
+
+    // Stable counting passes over the digits that are not the same in every number.
+    void SortDigits(int bits, bool progress) {
+        const size_t n = keys_.size();
+        const int digits = (bits + kDigitBits - 1) / kDigitBits;
+        std::vector<uint32_t> counts(static_cast<size_t>(digits) * kBuckets);
+        for (uint64_t k : keys_)
+            for (int d = 0; d < digits; ++d) ++counts[d * kBuckets + ((k >> (d * kDigitBits)) & (kBuckets - 1))];
+        const bool report = ProgressWanted(progress) && sortState.progress;
+        for (int d = 0; d < digits; ++d) {
+            uint32_t* c = &counts[d * kBuckets];
+            const uint64_t first = (keys_[0] >> (d * kDigitBits)) & (kBuckets - 1);
+            if (c[first] == n) continue;  // one value for all: the pass would change nothing
+            uint32_t sum = 0;
+            for (size_t b = 0; b < kBuckets; ++b) {
+                const uint32_t here = c[b];
+                c[b] = sum;
+                sum += here;
+            }
+            for (uint64_t k : keys_) spare_[c[(k >> (d * kDigitBits)) & (kBuckets - 1)]++] = k;
+            keys_.swap(spare_);
+            if (report && d + 1 < digits)
+                sortState.progress(static_cast<uint32_t>(n * (d + 1) / digits), static_cast<uint32_t>(n));
+        }
+    }
+};
+
 }  // namespace
 
 void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bool progress) {
@@ -135,11 +232,22 @@ void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bo
 
     // Unlisted entries go behind the listed ones whatever the key, in their previous order: they
     // need no sorting, only setting aside.
-    std::vector<Rec> recs;
     std::vector<uint32_t> unlisted;
-    recs.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
         if (!fileList.listed[order[i]]) unlisted.push_back(order[i]);
+    const int dir = sortState.sortDirection < 0 ? -1 : 1;
+    if (IsNumberKey(key)) {
+        size_t placed = 0;
+        if (NumberSort().Run(order, count, key, dir, progress, unlisted.capacity() * sizeof(uint32_t), placed)) {
+            if (placed > 0 && ProgressWanted(progress) && sortState.progress)
+                sortState.progress(static_cast<uint32_t>(placed), static_cast<uint32_t>(placed));
+            for (uint32_t e : unlisted) order[placed++] = e;
+            return;
+        }
+    }
+
+    std::vector<Rec> recs;
+    recs.reserve(count);
     if (count == static_cast<uint32_t>(fileList.orderCount)) {
         // The whole list: visit the entries in entry order, which is the order their texts lie in
         // memory; where each starts from does not matter, the previous position goes with it.
@@ -152,7 +260,6 @@ void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bo
     const size_t recordBytes = recs.capacity() * sizeof(Rec) + unlisted.capacity() * sizeof(uint32_t);
     if (recordBytes > sortState.recordBytesPeak) sortState.recordBytesPeak = recordBytes;
     FillKeys(recs, key);
-    const int dir = sortState.sortDirection < 0 ? -1 : 1;
     // Only the key turns round: equal keys stay in their previous order either way.
     const bool textKey = IsTextKey(key);
     if (dir < 0)

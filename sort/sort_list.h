@@ -7,7 +7,8 @@
 
 // Sorts order[0 .. count-1] by key in the direction sortState.sortDirection. With progress (and
 // THERMO "Y") the box hook runs first, with the key's name and showSorting, and the progress hook
-// every 16 partition steps and at the end (full). Unlisted entries end behind the listed ones.
+// as the sort goes (every 16 partition steps, or after each counting pass of a number key) and at
+// the end (full). Unlisted entries end behind the listed ones.
 void SortList(uint32_t* order, uint32_t count, SortKey key, bool showSorting, bool progress);
 
 // The whole list of fileList: sets sortState.sortDirection to direction (+1 or -1), puts `order`

@@ -7,8 +7,9 @@
 
 #include "filelist/sort_order.h"
 
-// Called during a sort every 16 partition steps with the elements already in their final place and
-// the total (the number of elements), and once more at the end with both equal to the total. The
+// Called during a sort every 16 partition steps (a number key: after each counting pass) with the
+// elements already in their final place and the total (the number of elements), and once more at
+// the end with both equal to the total. The
 // thermometer hangs here; with no hook a sort pays one null test per step.
 using SortProgressHook = void (*)(uint32_t steps, uint32_t total);
 // Called once before a sort with a progress box: the key's name, whether " Sorting" is shown.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -201,6 +202,52 @@ TEST_F(SortListTest, PrecomputedKeysAgreeWithTheComparators) {
     }
 }
 
+// Number keys are sorted through one 64-bit number per entry (the key above the position) when both
+// fit, by comparisons otherwise: either way the comparator's order, for whole lists and parts of one.
+TEST_F(SortListTest, NumberKeysOfAnyRangeAgreeWithTheComparators) {
+    struct Range { const char* what; uint64_t sizeSpan; bool wide; };
+    const Range ranges[] = {
+        {"sizes below 2^40", uint64_t{1} << 40, false},
+        {"sizes over the whole 64 bits", 0, true},
+    };
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(range.what);
+        TearDown();
+        SetUp();
+        std::mt19937_64 rng(777);
+        for (int i = 0; i < 5000; ++i) {
+            SortEntry e;
+            e.name = "n" + std::to_string(i);
+            e.size = range.wide ? rng() : rng() % range.sizeSpan;
+            if (i % 7 == 0) e.size = range.wide ? ~uint64_t{0} - rng() % 3 : rng() % 3;  // many ties
+            e.attributes = static_cast<uint32_t>(rng() % 0x40);
+            e.writeDate = static_cast<uint16_t>(rng());
+            e.writeTime = static_cast<uint16_t>(i % 5 == 0 ? 0 : rng());
+            e.createDate = static_cast<uint16_t>(rng() % 4);
+            e.accessDate = static_cast<uint16_t>(rng());
+            e.mark = rng() % 4 == 0 ? 0x10 : kMarkBlank;
+            e.listed = rng() % 10 != 0;
+            Add(e);
+        }
+        const uint32_t n = static_cast<uint32_t>(fileList.orderCount);
+        std::vector<uint32_t> start = Order();
+        std::shuffle(start.begin(), start.end(), rng);
+        for (SortKey key : {SortKey::Size, SortKey::Marked, SortKey::Attribute, SortKey::Date, SortKey::Created,
+                            SortKey::LastRead, SortKey::Tree, SortKey::Unsort}) {
+            for (int dir : {1, -1}) {
+                for (uint32_t count : {n, n / 3, 1u}) {
+                    SCOPED_TRACE(std::string(KeyInfo(key).name) + (dir > 0 ? " A " : " D ") + std::to_string(count));
+                    sortState.sortDirection = dir;
+                    std::vector<uint32_t> fast = start, slow = start;
+                    SortList(fast.data(), count, key, true, false);
+                    sort_reference::Sort(slow.data(), count, key);
+                    ASSERT_EQ(fast, slow);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SortListTest, LargeSortedAndReversedInputsStayFast) {
     // Already sorted input is the worst case of a quicksort that pivots on its first element.
     for (int i = 0; i < 200000; ++i) Add({"C:\\", "f" + std::to_string(1000000 + i), static_cast<uint64_t>(i)});
@@ -250,6 +297,16 @@ TEST_F(SortListTest, ProgressHooksEverySixteenStepsAndFullAtTheEndWhenThermoIsOn
     }
     EXPECT_EQ(progressLog.steps.back(), 2000u);
     EXPECT_LT(progressLog.steps[progressLog.steps.size() - 2], 2000u);
+
+    // A number key: the same box, growing counts and the full list at the end.
+    progressLog = ProgressLog{};
+    SortByKey(SortKey::Date, -1);
+    EXPECT_EQ(progressLog.boxes, 1);
+    EXPECT_EQ(progressLog.boxName, "Date");
+    ASSERT_FALSE(progressLog.steps.empty());
+    EXPECT_TRUE(std::is_sorted(progressLog.steps.begin(), progressLog.steps.end()));
+    EXPECT_EQ(progressLog.steps.back(), 2000u);
+    EXPECT_EQ(progressLog.total, 2000u);
 
     // Unsort shows no box; THERMO "N" shows nothing.
     progressLog = ProgressLog{};

@@ -164,6 +164,14 @@ bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struc
     return false;
 }
 
+bool DropAheadCopies() {
+    Ahead& a = TheAhead();
+    std::unique_lock lock(a.m);
+    const bool held = a.InFlight() > 0;
+    a.DropAll(lock);
+    return held;
+}
+
 }  // namespace detail
 
 using namespace detail;

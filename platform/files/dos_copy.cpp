@@ -711,8 +711,9 @@ int ReplaceCopy(int in, const struct stat& ss, const Resolved& dst, const CopyTa
 
 }  // namespace
 
-int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
-    if (details) details->attributesKnown = details->onlyInPlace = details->deferred = false;
+namespace {
+
+int CopyOnce(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
     if (int rc = FaultCheck(HostService::Copy)) return rc;
     CopySource src;
     if (int rc = src.Find(from, details)) return rc;
@@ -748,6 +749,17 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
     }
     if (append) return AppendCopy(src.fd, ss, t.host, oldSize, details ? details->progress : nullptr);
     return ReplaceCopy(src.fd, ss, dst, t, roomForTemp, failEas, dataOnly, details);
+}
+
+}  // namespace
+
+int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDetails* details) {
+    if (details) details->attributesKnown = details->onlyInPlace = details->deferred = false;
+    const int rc = CopyOnce(from, to, options, details);
+    // The copies made ahead take room of their own: a copy that found none is tried again without.
+    if (rc != ERROR_DISK_FULL || !DropAheadCopies()) return rc;
+    if (details) details->onlyInPlace = false;
+    return CopyOnce(from, to, options, details);
 }
 
 }  // namespace host

@@ -178,6 +178,8 @@ void MakeAheadCopy(const std::string& srcHost, const std::string& dir, AheadCopy
 bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struct stat& ss, AheadCopy& out);
 // After a new file was copied to dosTarget, the host folder it went to: copies ahead may go there.
 void NoteCopyFolder(std::string_view dosTarget, const std::string& hostDir);
+// Drops the copies made ahead (the room they take), the folders kept; true when any was held.
+bool DropAheadCopies();
 
 // Whether closing fd, a file on device dev, can report an error the calls before did not: true but
 // on the local file systems, which report every write error when it happens.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/files/dos_internal.h"
+#include "tests/mount_guard.h"
 #include "tests/unit/platform_fixture.h"
 
 using namespace host;
@@ -148,4 +149,22 @@ TEST_F(CopyAhead, WhatIsNotTakenLeavesNothing) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"big.bin", "first.txt"}));
     EXPECT_EQ(OpenFiles(), openBefore);
+}
+
+// The copies made ahead take room of their own: a copy that finds the volume full while they wait
+// drops them and is made after all.
+TEST_F(CopyAhead, ACopyThatFindsNoRoomDropsTheCopiesMadeAhead) {
+    Map("C=c;D=d");
+    MountGuard tmpfs = MountGuard::Tmpfs(P("d"), "1m");
+    if (!tmpfs.ok()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    Write("c/src/first.txt", "first");
+    ASSERT_EQ(DosCopy("C:\\src\\first.txt", "D:\\first.txt", 0), 0);
+    for (const char* n : {"a.bin", "b.bin", "c.bin", "d.bin"}) {
+        Write(std::string("c/src/") + n, std::string(200 << 10, n[0]));
+        EXPECT_TRUE(DosCopyAhead(std::string("C:\\src\\") + n, "D:\\"));
+    }
+    HostCopyAheadWait();
+    Write("c/src/big.bin", std::string(600 << 10, 'B'));
+    EXPECT_EQ(DosCopy("C:\\src\\big.bin", "D:\\big.bin", 0), 0);
+    EXPECT_EQ(Read("d/big.bin"), std::string(600 << 10, 'B'));
 }

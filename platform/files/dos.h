@@ -124,8 +124,7 @@ int HostOpenSearchCount();
 // the matches; the answers are the same either way. On by default where the machine has two cores or
 // more, unless VELTA_LOAD_SERIAL is set (benchmarks compare both); tests turn it on and off here.
 void HostSetStatusAhead(bool on);
-// Statuses read by the second thread and used by a search since start, told as each block of names
-// ends (tests check that it took part).
+// Statuses read by the second thread and used by a search since start (tests check that it took part).
 uint64_t HostStatusReadsAhead();
 // Tests: the second thread stops on the first name it takes of every block until the block ends,
 // so that the search always finds it slow and reads that name again itself.

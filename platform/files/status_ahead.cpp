@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -25,7 +24,6 @@ struct StatusBatch::Shared {
     size_t capacity = 0;
     size_t count = 0;
     std::atomic<size_t> claim{0};  // the next name nobody has started
-    std::atomic<bool> ended{false};  // the caller stopped the batch: names claimed but not begun stay unread
     EntryStatus own;               // the caller's own read of a name the worker was slow with
     // Tests (HostHoldStatusWorker), under the worker's lock: the worker came to the batch, and the
     // batch let it go on.
@@ -41,16 +39,6 @@ namespace {
 
 std::atomic<uint64_t> readsAhead{0};
 std::atomic<uint64_t> readsAgain{0};
-
-// Names are claimed a few at a time: one claim per name makes the two threads fight over the claim
-// counter's cache line for every name. Near a block's end the claims shrink to one name, so that
-// neither thread is left waiting on a run of names the other still holds.
-constexpr size_t kMostClaimed = 16;
-size_t ClaimSize(size_t claimed, size_t count) {
-    const size_t left = claimed < count ? count - claimed : 0;
-    const size_t share = left / 8;
-    return share < 1 ? 1 : share > kMostClaimed ? kMostClaimed : share;
-}
 
 // The worker: sleeps until a batch is offered, then claims names from the front until none is left.
 struct Worker {
@@ -75,18 +63,11 @@ struct Worker {
             std::shared_ptr<StatusBatch::Shared> b = current;
             const bool holding = hold;
             lock.unlock();
-            for (;;) {
-                const size_t want = ClaimSize(b->claim.load(std::memory_order_relaxed), b->count);
-                const size_t first = b->claim.fetch_add(want, std::memory_order_relaxed);
-                if (first >= b->count) break;
-                const size_t end = std::min(first + want, b->count);
-                for (size_t i = first; i < end; ++i) {
-                    if (holding) Hold(*b);
-                    if (b->ended.load(std::memory_order_relaxed)) break;
-                    ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
-                    b->answers[i].byWorker = true;
-                    b->done[i].store(true, std::memory_order_release);
-                }
+            for (size_t i; (i = b->claim.fetch_add(1, std::memory_order_relaxed)) < b->count;) {
+                if (holding) Hold(*b);
+                ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
+                b->answers[i].byWorker = true;
+                b->done[i].store(true, std::memory_order_release);
             }
             // Let go under the lock: a caller that finds it let go may use the batch's memory again.
             lock.lock();
@@ -182,8 +163,6 @@ void StatusBatch::Start(const StatusDir& dir, std::shared_ptr<SharedFd> aheadFd,
     s.names = names;
     s.count = n;
     s.claim.store(0, std::memory_order_relaxed);
-    s.ended.store(false, std::memory_order_relaxed);
-    takenAhead_ = 0;
     Worker& w = TheWorker();
     {
         std::unique_lock lock(w.m);
@@ -203,19 +182,15 @@ const EntryStatus& StatusBatch::Take(size_t i) {
     Shared& s = *shared_;
     for (unsigned spins = 0;; ++spins) {
         if (s.done[i].load(std::memory_order_acquire)) {
-            // Counted when taken (and told when the batch ends): a stopped batch's late answers
-            // belong to no load.
-            if (s.answers[i].byWorker) ++takenAhead_;
+            // Counted when taken: a stopped batch's late answers belong to no load.
+            if (s.answers[i].byWorker) readsAhead.fetch_add(1, std::memory_order_relaxed);
             return s.answers[i];
         }
-        // Not there yet: read the next names nobody has started, here. They are this one or ones the
+        // Not there yet: read the next name nobody has started, here. It is this one or one the
         // caller takes soon, so the time is never lost to waiting.
-        const size_t claimed = s.claim.load(std::memory_order_relaxed);
-        if (claimed < s.count) {
-            const size_t want = ClaimSize(claimed, s.count);
-            const size_t first = s.claim.fetch_add(want, std::memory_order_relaxed);
-            const size_t end = std::min(first + want, s.count);
-            for (size_t k = first; k < end; ++k) {
+        if (s.claim.load(std::memory_order_relaxed) < s.count) {
+            const size_t k = s.claim.fetch_add(1, std::memory_order_relaxed);
+            if (k < s.count) {
                 ReadEntryStatus(s.dir, callerFd_, s.names[k], s.answers[k]);
                 s.done[k].store(true, std::memory_order_release);
             }
@@ -236,10 +211,7 @@ const EntryStatus& StatusBatch::Take(size_t i) {
 bool StatusBatch::Stop() {
     if (!running_) return false;
     running_ = false;
-    readsAhead.fetch_add(takenAhead_, std::memory_order_relaxed);
-    takenAhead_ = 0;
     shared_->claim.store(shared_->count, std::memory_order_relaxed);
-    shared_->ended.store(true, std::memory_order_relaxed);
     Worker& w = TheWorker();
     std::lock_guard lock(w.m);
     if (w.current == shared_) w.current.reset();

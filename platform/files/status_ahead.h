@@ -4,10 +4,9 @@
 // Not for use outside platform/.
 //
 // The reads are the same calls the search makes by itself, on the same names, after the same
-// directory read: only when they happen moves. Both threads claim the names a few at a time from
-// the front. The search takes the answers in name order; names nobody has started yet it reads
-// itself, and one the second thread is slow with (it may have lost its core) it reads again, so the
-// caller never waits on the second thread.
+// directory read: only when they happen moves. The search takes the answers in name order; an
+// answer nobody has started yet it reads itself, and one the second thread is slow with (it may
+// have lost its core) it reads again, so the caller never waits on the second thread.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -80,7 +79,6 @@ public:
 private:
     std::shared_ptr<Shared> shared_;
     int callerFd_ = -1;  // the directory as the caller opened it
-    uint64_t takenAhead_ = 0;  // answers taken that the second thread read, told at Stop
     bool running_ = false;
 };
 

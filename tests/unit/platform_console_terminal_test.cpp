@@ -396,7 +396,7 @@ TEST(TerminalBackend, AChildStoppedFromTheKeyboardGoesOnWhereNobodyCouldContinue
         ConsoleClose();
         return "ran " + std::to_string(static_cast<int>(failure)) + " status " + std::to_string(LastChildStatus());
     });
-    ASSERT_TRUE(r.finished) << "the run never ended";
+    ASSERT_TRUE(r.finished) << "the run never ended; the terminal showed:\n" << r.output;
     EXPECT_EQ(r.report, "ran 0 status 0");
     EXPECT_NE(r.output.find("CHILD DONE"), std::string::npos);
 }

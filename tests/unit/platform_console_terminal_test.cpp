@@ -390,7 +390,10 @@ TEST(TerminalBackend, AChildStoppedFromTheKeyboardGoesOnWhereNobodyCouldContinue
         if (std::string refused = OpenOrReason(); !refused.empty()) return refused;
         ShowReady();
         ConsoleToUser();
-        const ChildFailure failure = RunCommandProcessor("echo CHILD READY; cat; echo CHILD DONE");
+        // READY comes from the process that becomes cat: a Ctrl-Z typed while the shell is still
+        // starting cat would stop the new process before its exec, with the shell held inside the
+        // fork, where neither the shell nor the program can see the stop.
+        const ChildFailure failure = RunCommandProcessor("sh -c 'echo CHILD READY; exec cat'; echo CHILD DONE");
         ConsoleAfterChild();
         ConsoleToProgram();
         ConsoleClose();

@@ -339,6 +339,16 @@ int CheckSourceSteady(int in, const struct stat& atStart, uint64_t copied, struc
     return NO_ERROR;
 }
 
+// Gives a new staged file the permission bits mode, which the mask or a default ACL may have taken
+// away: set again only then. Answers whether it has them; dev receives the file's device, where its
+// status could be taken.
+bool GiveStagedMode(int fd, unsigned mode, uint64_t& dev) {
+    struct stat made;
+    const bool madeKnown = fstat(fd, &made) == 0;
+    if (madeKnown) dev = static_cast<uint64_t>(made.st_dev);
+    return (madeKnown && (made.st_mode & 07777) == (mode & 07777)) || fchmod(fd, mode & 07777) == 0;
+}
+
 // The attribute word of a file with this mode and name and no stored record.
 uint32_t AttributesWithoutRecord(unsigned mode, const std::string& hostPath) {
     StatInfo si;
@@ -369,11 +379,7 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
         if (progress && !progress(size, size)) rc = ERROR_OPERATION_ABORTED;
     } else {
         if ((rc = st.Open(dir, mode & 0777)) != 0) return rc;
-        // The mask or a default ACL may have taken bits away: only then is the mode set again.
-        struct stat made;
-        const bool madeKnown = fstat(st.fd, &made) == 0;
-        if (madeKnown) dev = static_cast<uint64_t>(made.st_dev);
-        modeSet = (madeKnown && (made.st_mode & 07777) == (mode & 07777)) || fchmod(st.fd, mode & 07777) == 0;
+        modeSet = GiveStagedMode(st.fd, mode, dev);
         uint64_t copied = 0;
         struct stat now;
         // Only a source with holes is copied by its extents: the staged file is new and empty, so its
@@ -426,9 +432,8 @@ void MakeAheadCopy(const std::string& srcHost, const std::string& dir, AheadCopy
         close(in);
         return;
     }
-    struct stat made;
-    const bool madeKnown = fstat(fd, &made) == 0;
-    const bool modeSet = (madeKnown && (made.st_mode & 07777) == mode) || fchmod(fd, mode) == 0;
+    uint64_t dev = UINT64_MAX;
+    const bool modeSet = GiveStagedMode(fd, mode, dev);
     uint64_t copied = 0;
     struct stat now;
     bool noEas = true;
@@ -445,7 +450,7 @@ void MakeAheadCopy(const std::string& srcHost, const std::string& dir, AheadCopy
     out.source = ss;
     out.modeSet = modeSet;
     out.noEas = noEas;
-    out.dev = madeKnown ? static_cast<uint64_t>(made.st_dev) : UINT64_MAX;
+    out.dev = dev;
 }
 
 int CopyHostFileNew(const std::string& from, const std::string& to, bool failEas) {

@@ -15,6 +15,20 @@ using namespace detail;
 
 namespace detail {
 
+bool KernelDiskFileSystem(unsigned long type) {
+    switch (type) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // f2fs
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace {
 uint64_t usageTotal = 0;
 int AddUsage(const char*, const struct stat* sb, int type, struct FTW*) {

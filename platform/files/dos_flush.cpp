@@ -36,21 +36,7 @@ bool CloseReportsErrors(int fd, uint64_t dev) {
     auto& memo = State().closeReports;
     if (dev != UINT64_MAX && memo.dev == dev) return memo.reports;
     struct statfs sf;
-    bool reports = true;
-    if (fstatfs(fd, &sf) == 0) {
-        switch (static_cast<unsigned long>(sf.f_type)) {
-        case 0xEF53:      // ext2, ext3, ext4
-        case 0x01021994:  // tmpfs
-        case 0x858458F6:  // ramfs
-        case 0x58465342:  // xfs
-        case 0x9123683E:  // btrfs
-        case 0xF2F52010:  // f2fs
-            reports = false;
-            break;
-        default:
-            break;
-        }
-    }
+    const bool reports = fstatfs(fd, &sf) != 0 || !KernelDiskFileSystem(static_cast<unsigned long>(sf.f_type));
     if (dev != UINT64_MAX) memo = {dev, reports};
     return reports;
 }

@@ -158,6 +158,12 @@ int OpenDevice(std::string_view name, bool writes, HostFile& file);
 // ---- durability ------------------------------------------------------------------------------------------
 // False when VELTA_NO_FLUSH=1 (a benchmark aid): the flushes below then do nothing.
 bool FlushesWanted();
+// ---- file system kinds --------------------------------------------------------------------------------
+// The local disk and memory file systems the kernel itself keeps (ext2/3/4, tmpfs, ramfs, xfs,
+// btrfs, f2fs), by the type statfs gives: every change passes through this kernel, and every write
+// error is reported when it happens.
+bool KernelDiskFileSystem(unsigned long type);
+
 // ---- copies made ahead ------------------------------------------------------------------------------
 // A copy of a small file made ahead, unnamed, in a folder (copy_ahead.cpp has the queue and its
 // thread, dos_copy.cpp the copying).

@@ -37,13 +37,9 @@ bool Reachable(std::string_view n) { return n != "." && n != ".." && n.find('\\'
 bool WatchableFileSystem(int fd) {
     struct statfs sf;
     if (fstatfs(fd, &sf) != 0) return false;
-    switch (static_cast<unsigned long>(sf.f_type)) {
-    case 0xEF53:      // ext2, ext3, ext4
-    case 0x01021994:  // tmpfs
-    case 0x858458F6:  // ramfs
-    case 0x58465342:  // xfs
-    case 0x9123683E:  // btrfs
-    case 0xF2F52010:  // f2fs
+    const auto type = static_cast<unsigned long>(sf.f_type);
+    if (KernelDiskFileSystem(type)) return true;
+    switch (type) {
     case 0x794C7630:  // overlay
     case 0x4D44:      // fat
     case 0x2011BAB0:  // exfat

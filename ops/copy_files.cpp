@@ -290,8 +290,12 @@ private:
     // a read-only one asked about.
     Step OpenFiles(FileJob& job) {
         const std::string& t = job.target;
-        const bool sourceOpened = host::DosOpen(job.source, host::OpenMode::Read, job.in) == 0 &&
-                                  !IsDevice(job.in, job.source);
+        // A copy made ahead is of a plain file that was there to read: the copy names it without
+        // opening the source again.
+        const bool madeAhead = (kind_ == kCopyNormal || kind_ == kSubNormal) && !job.existed &&
+                               host::DosCopyAheadMade(job.source);
+        const bool sourceOpened = madeAhead || (host::DosOpen(job.source, host::OpenMode::Read, job.in) == 0 &&
+                                                !IsDevice(job.in, job.source));
         fsState.lastRc = 0;
         if (!sourceOpened) return Step::Skip;
         if (kind_ == kCopyAppend) return Step::GoOn;

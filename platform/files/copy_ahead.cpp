@@ -1,13 +1,17 @@
 // Copies of small files made ahead on a second core while the run looks up, checks and shows the
 // file before them. Each is an unnamed file in the target folder: nothing stands under a name until
 // the run itself links the copy there, and a kill, a stop or a copy not taken leaves nothing behind.
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/fault_env.h"
 #include "platform/files/dos_internal.h"
@@ -18,27 +22,53 @@ namespace {
 
 constexpr size_t kAheadFiles = 16;  // copies asked for and not yet taken: the disk space held stays small
 constexpr size_t kFolders = 4096;   // target folders remembered
+// A sleeping worker is woken for a few copies at once: each wake-up costs both threads a switch,
+// about as much as a small copy. Fewer are made by the run in turn.
+constexpr size_t kWakeFor = 4;
+// A worker out of copies looks for the next ones this long before it sleeps: the run asks for one
+// per file, sooner than a wake-up would take.
+constexpr auto kWorkerLingers = std::chrono::microseconds(50);
+constexpr size_t kClosesHeld = 64;  // files whose close is left to the worker
+
+// The two threads hold the queue for a moment only: one waiting for the other spins a little
+// before it sleeps, rather than pay a switch each time.
+class SpinThenSleepMutex {
+public:
+    void lock() { pthread_mutex_lock(&m_); }
+    void unlock() { pthread_mutex_unlock(&m_); }
+    ~SpinThenSleepMutex() { pthread_mutex_destroy(&m_); }
+
+private:
+    pthread_mutex_t m_ = PTHREAD_ADAPTIVE_MUTEX_INITIALIZER_NP;
+};
 
 struct Job {
+    uint64_t seq = 0;    // the order asked in: the run takes its files in this order
     std::string dos;     // the source as the run names it
     std::string source;  // host paths
     std::string dir;
 };
 
 struct Made {
+    uint64_t seq = 0;
     std::string dos;
     std::string dir;
     AheadCopy copy;
 };
 
+using Lock = std::unique_lock<SpinThenSleepMutex>;
+
 struct Ahead {
-    std::mutex m;
-    std::condition_variable work;
-    std::condition_variable settled;
+    SpinThenSleepMutex m;
+    std::condition_variable_any work;
+    std::condition_variable_any settled;
     std::deque<Job> jobs;
-    std::deque<Made> made;
+    std::atomic<size_t> queued{0};  // jobs.size(), for the worker's look without the lock
+    std::vector<int> toClose;       // copies named by the run, closed by the worker
+    std::vector<Made> made;   // in no order: the worker and the run both make copies
     std::string busyWith;     // the source the worker is copying now (as the run names it); empty when it waits
     uint64_t generation = 0;  // moved on by a drop: a copy begun before it is not kept
+    uint64_t nextSeq = 0;
     // The DOS folders new files were copied to in this run, with their host paths.
     std::unordered_map<std::string, std::string> folders;
     uint64_t used = 0;
@@ -56,40 +86,83 @@ struct Ahead {
         std::thread([this] { Run(); }).detach();
     }
 
+    void Wake(size_t atLeast) {
+        if (workerWaits && (jobs.size() >= atLeast || patient)) work.notify_one();
+    }
+
+    // Makes the copy of job, unlocked meanwhile, and keeps it unless a drop came in between.
+    void Make(Lock& lock, Job job) {
+        const uint64_t begun = generation;
+        lock.unlock();
+        AheadCopy copy;
+        MakeAheadCopy(job.source, job.dir, copy);
+        lock.lock();
+        if (copy.staged < 0) return;
+        if (begun == generation) made.push_back({job.seq, std::move(job.dos), std::move(job.dir), copy});
+        else close(copy.staged);
+    }
+
     void Run() {
-        std::unique_lock lock(m);
+        Lock lock(m);
         for (;;) {
+            CloseNamed(lock);
+            if (jobs.empty()) {
+                lock.unlock();
+                const auto until = std::chrono::steady_clock::now() + kWorkerLingers;
+                while (queued.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until) {
+                }
+                lock.lock();
+            }
             workerWaits = true;
             work.wait(lock, [&] { return !jobs.empty(); });
             workerWaits = false;
-            Job job = std::move(jobs.front());
-            jobs.pop_front();
-            const uint64_t begun = generation;
+            Job job = PopJob();
             busyWith = job.dos;
-            lock.unlock();
-            AheadCopy copy;
-            MakeAheadCopy(job.source, job.dir, copy);
-            lock.lock();
+            Make(lock, std::move(job));
             busyWith.clear();
-            if (copy.staged >= 0) {
-                if (begun == generation) made.push_back({std::move(job.dos), std::move(job.dir), copy});
-                else close(copy.staged);
-            }
             if (settledWaiters) settled.notify_all();
         }
     }
 
+    Job PopJob() {
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        queued.store(jobs.size(), std::memory_order_relaxed);
+        return job;
+    }
+
+    void CloseNamed(Lock& lock) {
+        if (toClose.empty()) return;
+        std::vector<int> fds;
+        fds.swap(toClose);
+        lock.unlock();
+        for (int fd : fds) close(fd);
+        lock.lock();
+    }
+
+    // Closes the copies made for files the run passed by: those asked for before seq.
+    void DropBefore(uint64_t seq) {
+        std::erase_if(made, [seq](const Made& x) {
+            if (x.seq >= seq) return false;
+            close(x.copy.staged);
+            return true;
+        });
+    }
+
     // Closes what was made and forgets what was asked for; waits for a copy under way. Locked.
-    void DropAll(std::unique_lock<std::mutex>& lock) {
+    void DropAll(Lock& lock) {
         ++generation;
         jobs.clear();
+        queued.store(0, std::memory_order_relaxed);
+        for (int fd : toClose) close(fd);
+        toClose.clear();
         for (Made& x : made) close(x.copy.staged);
         made.clear();
         WaitSettled(lock, [&] { return busyWith.empty(); });
     }
 
     template <class Done>
-    void WaitSettled(std::unique_lock<std::mutex>& lock, Done done) {
+    void WaitSettled(Lock& lock, Done done) {
         ++settledWaiters;
         settled.wait(lock, done);
         --settledWaiters;
@@ -126,9 +199,12 @@ void NoteCopyFolder(std::string_view dosTarget, const std::string& hostDir) {
     a.folders[folder] = hostDir;
 }
 
-bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struct stat& ss, AheadCopy& out) {
-    Ahead& a = TheAhead();
-    std::unique_lock lock(a.m);
+namespace {
+
+// Brings the copy of fromDos to an end: where it was asked for and not begun, the run makes it in
+// turn (false); where the worker is on it, the run makes the next ones meanwhile, then takes it.
+// Answers whether a copy of it may be waiting among those made. Locked.
+bool Settle(Ahead& a, Lock& lock, std::string_view fromDos) {
     if (a.InFlight() == 0) return false;
     if (a.patient) {
         const auto asked = [&] {
@@ -136,23 +212,40 @@ bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struc
                 if (j.dos == fromDos) return true;
             return false;
         };
+        a.Wake(1);
         a.WaitSettled(lock, [&] { return !asked() && a.busyWith != fromDos; });
     }
-    // Asked for and not begun: made here in turn instead. What was asked or made before it was
-    // passed by.
-    for (size_t i = 0; i < a.jobs.size(); ++i) {
-        if (a.jobs[i].dos != fromDos) continue;
-        a.jobs.erase(a.jobs.begin(), a.jobs.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        for (Made& x : a.made) close(x.copy.staged);
-        a.made.clear();
-        return false;
+    for (;;) {
+        // Asked for and not begun: made in turn instead. What was asked or made before it was
+        // passed by.
+        for (size_t i = 0; i < a.jobs.size(); ++i) {
+            if (a.jobs[i].dos != fromDos) continue;
+            a.DropBefore(a.jobs[i].seq);
+            a.jobs.erase(a.jobs.begin(), a.jobs.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            a.queued.store(a.jobs.size(), std::memory_order_relaxed);
+            return false;
+        }
+        if (a.busyWith != fromDos) return true;
+        // The worker is on this very file: the run makes the next one meanwhile, rather than wait.
+        if (a.jobs.empty()) {
+            a.WaitSettled(lock, [&] { return a.busyWith != fromDos; });
+            return true;
+        }
+        a.Make(lock, a.PopJob());
     }
-    if (a.busyWith == fromDos) a.WaitSettled(lock, [&] { return a.busyWith != fromDos; });
+}
+
+}  // namespace
+
+bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struct stat& ss, AheadCopy& out) {
+    Ahead& a = TheAhead();
+    Lock lock(a.m);
+    if (!Settle(a, lock, fromDos)) return false;
     for (size_t i = 0; i < a.made.size(); ++i) {
         if (a.made[i].dos != fromDos || a.made[i].dir != dir) continue;
         const Made taken = a.made[i];
-        for (size_t j = 0; j < i; ++j) close(a.made[j].copy.staged);
-        a.made.erase(a.made.begin(), a.made.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        a.made.erase(a.made.begin() + static_cast<std::ptrdiff_t>(i));
+        a.DropBefore(taken.seq);
         if (!Unchanged(taken.copy.source, ss)) {
             close(taken.copy.staged);
             return false;
@@ -164,9 +257,21 @@ bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struc
     return false;
 }
 
+void CloseAfterward(int fd) {
+    Ahead& a = TheAhead();
+    {
+        std::lock_guard lock(a.m);
+        if (a.toClose.size() < kClosesHeld) {
+            a.toClose.push_back(fd);
+            return;
+        }
+    }
+    close(fd);
+}
+
 bool DropAheadCopies() {
     Ahead& a = TheAhead();
-    std::unique_lock lock(a.m);
+    Lock lock(a.m);
     const bool held = a.InFlight() > 0;
     a.DropAll(lock);
     return held;
@@ -180,29 +285,46 @@ bool DosCopyAhead(std::string_view source, std::string_view targetFolder) {
     // Tests that arm faults or slow the copy's steps see every step in the run's own order.
     if (faultsArmed || stepPauseMs) return false;
     Ahead& a = TheAhead();
-    std::string host;
-    std::lock_guard lock(a.m);
+    Job job;
+    Lock lock(a.m);
     if (a.InFlight() >= kAheadFiles) return false;
     // Not before a new file went to the folder: the run asks again after it made one there.
     const auto folder = a.folders.find(std::string(targetFolder));
     if (folder == a.folders.end()) return false;
-    if (!ExactHostPath(source, host)) return true;  // left to the copy in turn
-    a.jobs.push_back({std::string(source), std::move(host), folder->second});
+    job.dir = folder->second;
+    // The name is looked up without holding up the worker.
+    lock.unlock();
+    if (!ExactHostPath(source, job.source)) return true;  // left to the copy in turn
+    job.dos.assign(source);
+    lock.lock();
+    job.seq = a.nextSeq++;
+    a.jobs.push_back(std::move(job));
+    a.queued.store(a.jobs.size(), std::memory_order_relaxed);
     a.Start();
-    if (a.workerWaits) a.work.notify_one();
+    a.Wake(kWakeFor);
     return true;
+}
+
+bool DosCopyAheadMade(std::string_view source) {
+    Ahead& a = TheAhead();
+    Lock lock(a.m);
+    if (!Settle(a, lock, source)) return false;
+    for (const Made& x : a.made)
+        if (x.dos == source) return true;
+    return false;
 }
 
 void DosCopyAheadDrop() {
     Ahead& a = TheAhead();
-    std::unique_lock lock(a.m);
+    Lock lock(a.m);
     a.DropAll(lock);
     a.folders.clear();
 }
 
 void HostCopyAheadWait() {
     Ahead& a = TheAhead();
-    std::unique_lock lock(a.m);
+    Lock lock(a.m);
+    a.Wake(1);
     a.WaitSettled(lock, [&] { return a.jobs.empty() && a.busyWith.empty(); });
 }
 

@@ -290,6 +290,9 @@ int DosCopy(std::string_view from, std::string_view to, uint32_t options, CopyDe
 // (ending in '\\'). Answers false when it takes no more for now: its queue is full, or no new file
 // went to that folder yet.
 bool DosCopyAhead(std::string_view source, std::string_view targetFolder);
+// Whether a copy of source was made ahead (waiting for one under way): DosCopy will then take it
+// unless the source changed since, and the caller need not open the source for it.
+bool DosCopyAheadMade(std::string_view source);
 // Drops the copies made ahead that were not used: at the end of a run.
 void DosCopyAheadDrop();
 // Tests: waits until every copy asked for ahead is made; how many were used since the start.

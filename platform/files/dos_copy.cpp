@@ -268,8 +268,6 @@ struct Staging {
     // (ERROR_ACCESS_DENIED); replace true renames over it in one step.
     int Publish(const std::string& target, bool replace) {
         if (tmp.empty()) {
-            char proc[64];
-            std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
             if (!replace) {
                 // Linking the open file itself saves the walk through /proc where it is allowed.
                 bool& emptyPathRefused = State().emptyPathLinkRefused;
@@ -278,6 +276,8 @@ struct Staging {
                     if (errno == EEXIST) return ERROR_ACCESS_DENIED;
                     if (errno != ENOENT && errno != EPERM && errno != EINVAL) return RcFromErrno(errno);
                 }
+                char proc[64];
+                std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
                 if (linkat(AT_FDCWD, proc, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                     emptyPathRefused = true;
                     return NO_ERROR;
@@ -358,11 +358,12 @@ uint32_t AttributesWithoutRecord(unsigned mode, const std::string& hostPath) {
     return info.attrFile;
 }
 
-// Copies in into a staged file beside target and publishes it. details (when given) learns the
-// target's attributes where they follow from what was written.
+// Copies in into a staged file beside target and publishes it; a copy made ahead (when given) is
+// published instead, and in is not read. details (when given) learns the target's attributes where
+// they follow from what was written.
 int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std::string& target, unsigned mode,
                bool replace, bool failEas, bool dataOnly, CopyDetails* details = nullptr,
-               std::string_view aheadFrom = {}) {
+               const AheadCopy* ahead = nullptr) {
     Staging st;
     bool modeSet = false;
     bool noEas = true;
@@ -370,12 +371,11 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     auto* progress = details ? details->progress : nullptr;
     const uint64_t size = static_cast<uint64_t>(ss.st_size);
     int rc = NO_ERROR;
-    AheadCopy ahead;
-    if (!aheadFrom.empty() && TakeAheadCopy(aheadFrom, dir, ss, ahead)) {
-        st.fd = ahead.staged;
-        modeSet = ahead.modeSet;
-        noEas = ahead.noEas;
-        dev = ahead.dev;
+    if (ahead) {
+        st.fd = ahead->staged;
+        modeSet = ahead->modeSet;
+        noEas = ahead->noEas;
+        dev = ahead->dev;
         if (progress && !progress(size, size)) rc = ERROR_OPERATION_ABORTED;
     } else {
         if ((rc = st.Open(dir, mode & 0777)) != 0) return rc;
@@ -406,6 +406,11 @@ int CopyStaged(int in, const struct stat& ss, const std::string& dir, const std:
     if (rc == 0 && !deferred) CallPlaceHook(target, false);
     if (rc == 0 && !deferred) rc = st.Publish(target, replace);
     if (rc == 0 && !deferred) CallPlaceHook(target, true);
+    // A named copy made ahead on a local file system has nothing left to report at its close.
+    if (rc == 0 && ahead && st.fd >= 0 && !CloseReportsErrors(st.fd, dev)) {
+        CloseAfterward(st.fd);
+        st.fd = -1;
+    }
     const int closeRc = st.Close(rc == 0);
     if (rc == 0 && closeRc == 0 && details && modeSet && noEas) {
         details->attributesKnown = true;
@@ -741,14 +746,19 @@ int CopyOnce(std::string_view from, std::string_view to, uint32_t options, CopyD
     if (int rc = CheckEmulatedRoom(dst, static_cast<uint64_t>(src.status.st_size), oldSize, append, roomForTemp))
         return rc;
 
-    if (int rc = src.Open()) return rc;
-    if (!S_ISREG(src.status.st_mode)) return ERROR_ACCESS_DENIED;
+    // A drive of an emulated size counts what is in its tree: no copy waits there unnamed.
+    const bool ahead = !t.exists && !dataOnly && !(dst.drive && dst.drive->sizeLimit);
+    // A copy made ahead needs the source no more: it is not opened again.
+    AheadCopy made;
+    const bool taken = ahead && TakeAheadCopy(from, dst.parentHost, src.status, made);
+    if (!taken) {
+        if (int rc = src.Open()) return rc;
+        if (!S_ISREG(src.status.st_mode)) return ERROR_ACCESS_DENIED;
+    }
     const struct stat& ss = src.status;
     if (!t.exists) {
-        // A drive of an emulated size counts what is in its tree: no copy waits there unnamed.
-        const bool ahead = !dataOnly && !(dst.drive && dst.drive->sizeLimit);
         const int rc = CopyStaged(src.fd, ss, dst.parentHost, t.host, ss.st_mode & 0777, false, failEas, dataOnly,
-                                  details, ahead ? from : std::string_view());
+                                  details, taken ? &made : nullptr);
         if (rc == 0 && ahead) NoteCopyFolder(to, dst.parentHost);
         return rc;
     }

@@ -184,6 +184,8 @@ void MakeAheadCopy(const std::string& srcHost, const std::string& dir, AheadCopy
 bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struct stat& ss, AheadCopy& out);
 // After a new file was copied to dosTarget, the host folder it went to: copies ahead may go there.
 void NoteCopyFolder(std::string_view dosTarget, const std::string& hostDir);
+// Leaves the close of fd, a copy made ahead and named, whose close reports nothing, to the worker.
+void CloseAfterward(int fd);
 // Drops the copies made ahead (the room they take), the folders kept; true when any was held.
 bool DropAheadCopies();
 

@@ -1,6 +1,7 @@
 // The drawing services on the cell grid. Both backends draw here; the terminal backend sends the
 // changes when the program presents.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_state.h"
@@ -162,6 +163,25 @@ int VioWrtCharStrAtt(std::string_view utf8, int row, int col, uint8_t attr, int 
         // Plain ASCII over a cell that holds no half of a wide character: the common case, kept short.
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b >= 0x20 && b < 0x7F && row < consoleState.rows && (maxCells < 0 || written < maxCells)) {
+            // A run of such characters on one row is written at once.
+            size_t n = 1;
+            const size_t room = static_cast<size_t>(std::min(consoleState.cols - col, maxCells < 0 ? INT32_MAX
+                                                                                                  : maxCells - written));
+            while (n < room && i + n < utf8.size() && static_cast<unsigned char>(utf8[i + n]) >= 0x20 &&
+                   static_cast<unsigned char>(utf8[i + n]) < 0x7F)
+                ++n;
+            Cell* cells = &GridCell(row, col);
+            bool narrow = true;
+            for (size_t k = 0; k < n; ++k) narrow &= cells[k].ch < 0x300;
+            if (n > 1 && narrow) {
+                for (size_t k = 0; k < n; ++k) cells[k] = Cell{static_cast<unsigned char>(utf8[i + k]), attr};
+                lastRow = row, lastCol = col + static_cast<int>(n) - 1;
+                written += static_cast<int>(n);
+                i += n;
+                col += static_cast<int>(n);
+                if (col >= consoleState.cols) ++row, col = 0;
+                continue;
+            }
             Cell& cell = GridCell(row, col);
             if (cell.ch < 0x300) {
                 cell = Cell{b, attr};
@@ -208,6 +228,15 @@ void VioWrtNCell(Cell cell, int count, int row, int col) {
         if (width == 1) {
             // Narrow over narrow: nothing of a wide character to mend, so the row is filled directly.
             Cell* cells = &GridCell(row, 0);
+            // The usual row holds no wide character at all: looked over, then filled, in one sweep each.
+            const int end = std::min(consoleState.cols, col + count);
+            bool narrow = true;
+            for (int c = col; c < end; ++c) narrow &= cells[c].ch < 0x300;
+            if (narrow) {
+                std::fill(cells + col, cells + end, cell);
+                count -= end - col;
+                col = end;
+            }
             while (count > 0 && col < consoleState.cols && cells[col].ch < 0x300) {
                 cells[col++] = cell;
                 --count;

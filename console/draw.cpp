@@ -23,8 +23,13 @@ void ApplyUpperDisp(std::string& text) {
 
 void WriteText(std::string_view text, int n, uint8_t attr, int pos, int caseFlag) {
     if (n <= 0 || pos < 0) return;
-    std::string copy(host::CutToCells(text, n));
-    if (caseFlag) ApplyUpperDisp(copy);
+    const std::string_view cut = host::CutToCells(text, n);
+    if (!caseFlag) {
+        host::VioWrtCharStrAtt(cut, RowOf(pos), ColOf(pos), attr, n);
+        return;
+    }
+    std::string copy(cut);
+    ApplyUpperDisp(copy);
     host::VioWrtCharStrAtt(copy, RowOf(pos), ColOf(pos), attr, n);
 }
 

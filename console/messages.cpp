@@ -29,7 +29,9 @@ const std::string& MarkHelpLine2() {
 // The message line, without showing it on the terminal yet.
 void WriteMessage(std::string_view text) {
     int cells = host::TextCells(text);
-    std::string t = cells > 77 ? Cut(text, 76, cells) : std::string(text);
+    std::string cut;
+    if (cells > 77) cut = Cut(text, 76, cells);
+    const std::string_view t = cells > 77 ? std::string_view(cut) : text;
     uint8_t a = Attr(Role::INPUT);
     FillCells(' ', 78, a, Pos(1, 1));
     WriteText(t, cells, a, Pos(1, 1 + (77 - cells) / 2), 0);

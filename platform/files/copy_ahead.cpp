@@ -4,6 +4,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -52,6 +55,7 @@ struct Job {
 struct Made {
     uint64_t seq = 0;
     std::string dos;
+    std::string source;  // the host path it was read from
     std::string dir;
     AheadCopy copy;
 };
@@ -98,7 +102,8 @@ struct Ahead {
         MakeAheadCopy(job.source, job.dir, copy);
         lock.lock();
         if (copy.staged < 0) return;
-        if (begun == generation) made.push_back({job.seq, std::move(job.dos), std::move(job.dir), copy});
+        if (begun == generation)
+            made.push_back({job.seq, std::move(job.dos), std::move(job.source), std::move(job.dir), copy});
         else close(copy.staged);
     }
 
@@ -206,6 +211,9 @@ namespace {
 // Answers whether a copy of it may be waiting among those made. Locked.
 bool Settle(Ahead& a, Lock& lock, std::string_view fromDos) {
     if (a.InFlight() == 0) return false;
+    // Made already: the usual case once the worker is ahead, and nothing to wait for.
+    for (const Made& x : a.made)
+        if (x.dos == fromDos) return true;
     if (a.patient) {
         const auto asked = [&] {
             for (const Job& j : a.jobs)
@@ -243,7 +251,7 @@ bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struc
     if (!Settle(a, lock, fromDos)) return false;
     for (size_t i = 0; i < a.made.size(); ++i) {
         if (a.made[i].dos != fromDos || a.made[i].dir != dir) continue;
-        const Made taken = a.made[i];
+        const Made taken = std::move(a.made[i]);
         a.made.erase(a.made.begin() + static_cast<std::ptrdiff_t>(i));
         a.DropBefore(taken.seq);
         if (!Unchanged(taken.copy.source, ss)) {
@@ -269,6 +277,17 @@ void CloseAfterward(int fd) {
     close(fd);
 }
 
+bool AheadSourceStatus(std::string_view fromDos, std::string& host, struct stat& st) {
+    Ahead& a = TheAhead();
+    {
+        Lock lock(a.m);
+        const auto x = std::find_if(a.made.begin(), a.made.end(), [&](const Made& m) { return m.dos == fromDos; });
+        if (x == a.made.end()) return false;
+        host = x->source;
+    }
+    return stat(host.c_str(), &st) == 0;
+}
+
 bool DropAheadCopies() {
     Ahead& a = TheAhead();
     Lock lock(a.m);
@@ -276,6 +295,43 @@ bool DropAheadCopies() {
     a.DropAll(lock);
     return held;
 }
+
+namespace {
+
+// The host folder of the last file asked for: the files of one folder come one after another. The
+// run's thread alone asks.
+struct AskedFolder {
+    std::string dos;   // ending in '\\'
+    std::string host;  // ending in '/'
+};
+AskedFolder& LastAskedFolder() {
+    static AskedFolder last;
+    return last;
+}
+
+// ExactHostPath, spared for a plain name in the folder of the last one.
+bool AskedHostPath(std::string_view source, std::string& host) {
+    AskedFolder& last = LastAskedFolder();
+    const size_t cut = source.rfind('\\') + 1;
+    const std::string_view folder = source.substr(0, cut), name = source.substr(cut);
+    const bool plain = !name.empty() && name != "." && name != ".." && name.size() <= 255 &&
+                       name.find('/') == std::string_view::npos;
+    if (plain && !last.dos.empty() && folder == last.dos && last.host.size() + name.size() <= kHostPathMax) {
+        host.assign(last.host).append(name);
+        return true;
+    }
+    if (!ExactHostPath(source, host)) return false;
+    const size_t slash = host.rfind('/');
+    if (plain && slash != std::string::npos && host.compare(slash + 1, std::string::npos, name) == 0) {
+        last.dos.assign(folder);
+        last.host.assign(host, 0, slash + 1);
+    } else {
+        last = AskedFolder{};
+    }
+    return true;
+}
+
+}  // namespace
 
 }  // namespace detail
 
@@ -294,7 +350,7 @@ bool DosCopyAhead(std::string_view source, std::string_view targetFolder) {
     job.dir = folder->second;
     // The name is looked up without holding up the worker.
     lock.unlock();
-    if (!ExactHostPath(source, job.source)) return true;  // left to the copy in turn
+    if (!AskedHostPath(source, job.source)) return true;  // left to the copy in turn
     job.dos.assign(source);
     lock.lock();
     job.seq = a.nextSeq++;
@@ -315,6 +371,7 @@ bool DosCopyAheadMade(std::string_view source) {
 }
 
 void DosCopyAheadDrop() {
+    LastAskedFolder() = AskedFolder{};
     Ahead& a = TheAhead();
     Lock lock(a.m);
     a.DropAll(lock);

@@ -556,10 +556,14 @@ public:
             const auto& opened = State().lastReadOpen;
             if (opened.fd == given_->Fd()) status = opened.st;
             else if (fstat(given_->Fd(), &status) != 0) return RcFromErrno(errno);
+        } else if (AheadSourceStatus(from, host_, status)) {
+            // Copied ahead from the path its name spells: nothing more to look up.
         } else {
+            host_.clear();
             if (int rc = Resolve(from, resolved_)) return rc;
             if (!resolved_.lastExists) return ERROR_FILE_NOT_FOUND;
             if (FollowStat(resolved_, status) != 0) return RcFromErrno(errno);
+            host_ = resolved_.host;
         }
         return S_ISREG(status.st_mode) ? NO_ERROR : ERROR_ACCESS_DENIED;
     }
@@ -569,7 +573,7 @@ public:
             fd = given_->Fd();  // its status was just taken
             return NO_ERROR;
         }
-        fd = own_ = open(resolved_.host.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = own_ = open(host_.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return RcFromErrno(errno);
         return fstat(fd, &status) == 0 ? NO_ERROR : RcFromErrno(errno);
     }
@@ -580,6 +584,7 @@ public:
 private:
     const HostFile* given_ = nullptr;
     Resolved resolved_;
+    std::string host_;  // where it is opened
     int own_ = -1;
 };
 

@@ -182,6 +182,9 @@ void MakeAheadCopy(const std::string& srcHost, const std::string& dir, AheadCopy
 // Takes the copy made ahead into dir of the source whose status is ss, when one is there and the
 // source has not changed since it was read. Its file belongs to the caller.
 bool TakeAheadCopy(std::string_view fromDos, const std::string& dir, const struct stat& ss, AheadCopy& out);
+// The status now of the source of a copy made ahead, taken at the host path it was read from
+// (host), which its DOS name spells exactly; false where there is no such copy or that path is gone.
+bool AheadSourceStatus(std::string_view fromDos, std::string& host, struct stat& st);
 // After a new file was copied to dosTarget, the host folder it went to: copies ahead may go there.
 void NoteCopyFolder(std::string_view dosTarget, const std::string& hostDir);
 // Leaves the close of fd, a copy made ahead and named, whose close reports nothing, to the worker.

@@ -2,6 +2,7 @@
 // changes when the program presents.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/terminal/console.h"
 #include "platform/terminal/console_state.h"
@@ -232,8 +233,16 @@ void VioWrtNCell(Cell cell, int count, int row, int col) {
             const int end = std::min(consoleState.cols, col + count);
             bool narrow = true;
             for (int c = col; c < end; ++c) narrow &= cells[c].ch < 0x300;
-            if (narrow) {
-                std::fill(cells + col, cells + end, cell);
+            if (narrow && end > col) {
+                // Filled by doubling copies of the first cell: a few block moves for a whole row.
+                Cell* run = cells + col;
+                const int n = end - col;
+                run[0] = cell;
+                for (int done = 1; done < n;) {
+                    const int k = std::min(done, n - done);
+                    std::memcpy(run + done, run, static_cast<size_t>(k) * sizeof(Cell));
+                    done += k;
+                }
                 count -= end - col;
                 col = end;
             }

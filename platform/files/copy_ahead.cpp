@@ -81,6 +81,8 @@ struct Ahead {
     bool workerWaits = false;
     int settledWaiters = 0;
     bool patient = false;  // tests: wait for every copy asked for
+    bool hold = false;     // tests: the worker stops once it has taken a file, until let go
+    bool held = false;
 
     size_t InFlight() const { return jobs.size() + made.size() + (busyWith.empty() ? 0 : 1); }
 
@@ -123,6 +125,12 @@ struct Ahead {
             workerWaits = false;
             Job job = PopJob();
             busyWith = job.dos;
+            if (hold) {
+                held = true;
+                settled.notify_all();
+                work.wait(lock, [&] { return !hold; });
+                held = false;
+            }
             Make(lock, std::move(job));
             busyWith.clear();
             if (settledWaiters) settled.notify_all();
@@ -383,6 +391,20 @@ void HostCopyAheadWait() {
     Lock lock(a.m);
     a.Wake(1);
     a.WaitSettled(lock, [&] { return a.jobs.empty() && a.busyWith.empty(); });
+}
+
+void HostCopyAheadHold(bool on) {
+    Ahead& a = TheAhead();
+    std::lock_guard lock(a.m);
+    a.hold = on;
+    if (!on) a.work.notify_all();
+}
+
+void HostCopyAheadWaitHeld() {
+    Ahead& a = TheAhead();
+    Lock lock(a.m);
+    a.Wake(1);
+    a.WaitSettled(lock, [&] { return a.held; });
 }
 
 void HostCopyAheadPatient(bool on) {

@@ -301,6 +301,10 @@ uint64_t HostCopyAheadUsed();
 // Tests: on, a copy asked for ahead is always waited for, never made again in turn, so that the
 // copies made ahead are used however the two threads are scheduled.
 void HostCopyAheadPatient(bool on);
+// Tests: on, the worker stops once it has taken a file to copy ahead, until it is let go (off);
+// HostCopyAheadWaitHeld waits until it has so stopped.
+void HostCopyAheadHold(bool on);
+void HostCopyAheadWaitHeld();
 // same: a and b name one host file (through other drive letters, case or links). Missing names are
 // not the same as anything. bMissing (when given) is set when b was found missing in a folder that
 // exists (what DosQueryPathInfo would answer with 2).

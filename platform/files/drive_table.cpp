@@ -282,6 +282,7 @@ void HostResetForTests() {
     detail::ResetNameCache();
     detail::ForgetMissingTarget();
     detail::DropDeferred();
+    HostCopyAheadHold(false);
     DosCopyAheadDrop();
     HostCopyAheadPatient(false);
     HostSetDirectoryReadHook(nullptr);

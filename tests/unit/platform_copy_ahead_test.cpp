@@ -4,7 +4,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/files/dos_internal.h"
 #include "tests/mount_guard.h"
@@ -114,6 +116,30 @@ TEST_F(CopyAhead, ACopyMadeAheadIsNamedOnlyWhileItsSourceIsUnchanged) {
                   getxattr(src.c_str(), "user.note", noteNow, sizeof noteNow));
         EXPECT_STREQ(note, noteNow);
     }
+}
+
+// While the worker is on the file the run has come to, the run makes the copies of the next files
+// itself rather than wait; every file is then named with its own data, each copy made once.
+TEST_F(CopyAhead, TheRunCopiesTheNextFilesWhileTheWorkerIsOnItsFile) {
+    Write("c/src/first.txt", "first");
+    fs::create_directories(P("c/out"));
+    ASSERT_EQ(DosCopy("C:\\src\\first.txt", "C:\\out\\first.txt", 0), 0);
+    const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt"};
+    for (const std::string& n : names) Write("c/src/" + n, "data of " + n);
+    HostCopyAheadHold(true);
+    for (const std::string& n : names) ASSERT_TRUE(DosCopyAhead("C:\\src\\" + n, "C:\\out\\"));
+    HostCopyAheadWaitHeld();  // on a.txt
+    const uint64_t usedBefore = HostCopyAheadUsed();
+    std::thread letGo([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        HostCopyAheadHold(false);
+    });
+    for (const std::string& n : names) EXPECT_EQ(DosCopy("C:\\src\\" + n, "C:\\out\\" + n, 0), 0) << n;
+    letGo.join();
+    EXPECT_EQ(HostCopyAheadUsed() - usedBefore, names.size());
+    for (const std::string& n : names) EXPECT_EQ(Read("c/out/" + n), "data of " + n);
+    DosCopyAheadDrop();
+    EXPECT_EQ(std::distance(fs::directory_iterator(P("c/out")), fs::directory_iterator()), 4);
 }
 
 // A name made at the target after the copy was made ahead is never replaced by it.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real copy action against cp on the same data, printed as ratios (goals: at most 1.1 for one
-# large file, at most 1.5 for many small files in a tree):
+# large file, and for many small files in a tree as a user meets it, in the pseudo-terminal):
 #   - one file of SIZE_MB MiB (default 512): COPY NORMAL against cp --preserve=timestamps,xattr;
 #   - FILES files of 4 KiB (default 20000) in 100 folders: SUBCOPY NORMAL against
 #     cp -r --preserve=timestamps,xattr, headless and again in a pseudo-terminal of 80x25 with the

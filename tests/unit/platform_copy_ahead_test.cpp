@@ -24,6 +24,7 @@ protected:
         Map("C=c");
     }
     void TearDown() override {
+        HostCopyAheadHold(false);  // a test that failed while holding the worker lets it go
         DosCopyAheadDrop();
         HostSetPlaceHook(nullptr);
         TempDrives::TearDown();

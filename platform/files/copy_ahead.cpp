@@ -348,6 +348,9 @@ using namespace detail;
 bool DosCopyAhead(std::string_view source, std::string_view targetFolder) {
     // Tests that arm faults or slow the copy's steps see every step in the run's own order.
     if (faultsArmed || stepPauseMs) return false;
+    // With one core the worker would only take turns with the run.
+    static const bool secondCore = std::thread::hardware_concurrency() > 1;
+    if (!secondCore) return false;
     Ahead& a = TheAhead();
     Job job;
     Lock lock(a.m);

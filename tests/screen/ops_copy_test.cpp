@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "fs/fs_services.h"
 #include "mainloop_fixture.h"
@@ -275,7 +276,10 @@ TEST_F(OpsCopyScreen, ASubcopyOfManySmallFilesKeepsEveryFileWhole) {
         host::HostCopyAheadPatient(true);
     };
     Run({kAltF1, kF12, kEnter, Typed('g')}, 25, 80, {"/T"});
-    EXPECT_GT(host::HostCopyAheadUsed() - usedBefore, 60u);
+    // With one core nothing is copied ahead, and every file is copied in its turn.
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(host::HostCopyAheadUsed() - usedBefore, 60u);
+    }
     size_t copied = 0;
     for (const auto& e : fs::recursive_directory_iterator(root / "out/TREE"))
         if (e.is_regular_file()) ++copied;

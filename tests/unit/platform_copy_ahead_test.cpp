@@ -21,6 +21,7 @@ class CopyAhead : public TempDrives {
 protected:
     void SetUp() override {
         TempDrives::SetUp();
+        if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: nothing is copied ahead";
         Map("C=c");
     }
     void TearDown() override {

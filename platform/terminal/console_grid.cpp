@@ -172,8 +172,13 @@ int VioWrtCharStrAtt(std::string_view utf8, int row, int col, uint8_t attr, int 
                    static_cast<unsigned char>(utf8[i + n]) < 0x7F)
                 ++n;
             Cell* cells = &GridCell(row, col);
-            bool narrow = true;
-            for (size_t k = 0; k < n; ++k) narrow &= cells[k].ch < 0x300;
+            char32_t any = 0;
+            for (size_t k = 0; k < n; ++k) any |= cells[k].ch;
+            bool narrow = any < 0x300;
+            if (!narrow) {
+                narrow = true;
+                for (size_t k = 0; k < n; ++k) narrow &= cells[k].ch < 0x300;
+            }
             if (n > 1 && narrow) {
                 for (size_t k = 0; k < n; ++k) cells[k] = Cell{static_cast<unsigned char>(utf8[i + k]), attr};
                 lastRow = row, lastCol = col + static_cast<int>(n) - 1;
@@ -231,8 +236,14 @@ void VioWrtNCell(Cell cell, int count, int row, int col) {
             Cell* cells = &GridCell(row, 0);
             // The usual row holds no wide character at all: looked over, then filled, in one sweep each.
             const int end = std::min(consoleState.cols, col + count);
-            bool narrow = true;
-            for (int c = col; c < end; ++c) narrow &= cells[c].ch < 0x300;
+            // All bits of the characters together: below 0x300 only when each is.
+            char32_t any = 0;
+            for (int c = col; c < end; ++c) any |= cells[c].ch;
+            bool narrow = any < 0x300;
+            if (!narrow) {
+                narrow = true;
+                for (int c = col; c < end; ++c) narrow &= cells[c].ch < 0x300;
+            }
             if (narrow && end > col) {
                 // Filled by doubling copies of the first cell: a few block moves for a whole row.
                 Cell* run = cells + col;

@@ -2,9 +2,8 @@
 // file before them. Each is an unnamed file in the target folder: nothing stands under a name until
 // the run itself links the copy there, and a kill, a stop or a copy not taken leaves nothing behind.
 #include <pthread.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>

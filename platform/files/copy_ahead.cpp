@@ -81,7 +81,7 @@ struct Ahead {
     int settledWaiters = 0;
     bool patient = false;  // tests: wait for every copy asked for
     bool hold = false;     // tests: the worker stops once it has taken a file, until let go
-    bool held = false;
+    bool held = false;     // and it has so stopped
 
     size_t InFlight() const { return jobs.size() + made.size() + (busyWith.empty() ? 0 : 1); }
 
@@ -115,8 +115,8 @@ struct Ahead {
             if (jobs.empty()) {
                 lock.unlock();
                 const auto until = std::chrono::steady_clock::now() + kWorkerLingers;
-                while (queued.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until) {
-                }
+                while (queued.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until)
+                    CpuRelax();
                 lock.lock();
             }
             workerWaits = true;

@@ -164,6 +164,16 @@ bool FlushesWanted();
 // error is reported when it happens.
 bool KernelDiskFileSystem(unsigned long type);
 
+// ---- waiting on another thread ------------------------------------------------------------------------
+// One short pause of a spinning wait: the core's other thread, and its power, are spared meanwhile.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // ---- copies made ahead ------------------------------------------------------------------------------
 // A copy of a small file made ahead, unnamed, in a folder (copy_ahead.cpp has the queue and its
 // thread, dos_copy.cpp the copying).

@@ -110,14 +110,6 @@ bool DefaultAhead() {
     return std::thread::hardware_concurrency() > 1;
 }
 
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
 // Pauses the caller spends on a name the worker is reading before reading it again itself: about
 // one status call's time.
 constexpr unsigned kPatience = 400;

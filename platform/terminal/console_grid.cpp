@@ -43,6 +43,17 @@ bool OnScreen(int row, int col) {
     return row >= 0 && col >= 0 && row < consoleState.rows && col < consoleState.cols;
 }
 
+// No cell of the n from cells holds a wide character, a half of one or a mark: the usual row. All
+// the characters' bits together are looked at first, below 0x300 only when each is.
+bool AllNarrow(const Cell* cells, size_t n) {
+    char32_t any = 0;
+    for (size_t k = 0; k < n; ++k) any |= cells[k].ch;
+    if (any < 0x300) return true;
+    bool narrow = true;
+    for (size_t k = 0; k < n; ++k) narrow &= cells[k].ch < 0x300;
+    return narrow;
+}
+
 // Overwriting one half of a wide character blanks the other half, so the grid never holds a lone
 // head or tail.
 void BreakWideAt(int row, int col) {
@@ -172,14 +183,7 @@ int VioWrtCharStrAtt(std::string_view utf8, int row, int col, uint8_t attr, int 
                    static_cast<unsigned char>(utf8[i + n]) < 0x7F)
                 ++n;
             Cell* cells = &GridCell(row, col);
-            char32_t any = 0;
-            for (size_t k = 0; k < n; ++k) any |= cells[k].ch;
-            bool narrow = any < 0x300;
-            if (!narrow) {
-                narrow = true;
-                for (size_t k = 0; k < n; ++k) narrow &= cells[k].ch < 0x300;
-            }
-            if (n > 1 && narrow) {
+            if (n > 1 && AllNarrow(cells, n)) {
                 for (size_t k = 0; k < n; ++k) cells[k] = Cell{static_cast<unsigned char>(utf8[i + k]), attr};
                 lastRow = row, lastCol = col + static_cast<int>(n) - 1;
                 written += static_cast<int>(n);
@@ -236,15 +240,7 @@ void VioWrtNCell(Cell cell, int count, int row, int col) {
             Cell* cells = &GridCell(row, 0);
             // The usual row holds no wide character at all: looked over, then filled, in one sweep each.
             const int end = std::min(consoleState.cols, col + count);
-            // All bits of the characters together: below 0x300 only when each is.
-            char32_t any = 0;
-            for (int c = col; c < end; ++c) any |= cells[c].ch;
-            bool narrow = any < 0x300;
-            if (!narrow) {
-                narrow = true;
-                for (int c = col; c < end; ++c) narrow &= cells[c].ch < 0x300;
-            }
-            if (narrow && end > col) {
+            if (end > col && AllNarrow(cells + col, static_cast<size_t>(end - col))) {
                 // Filled by doubling copies of the first cell: a few block moves for a whole row.
                 Cell* run = cells + col;
                 const int n = end - col;

@@ -98,5 +98,6 @@ int LoadStartDirectory(std::string_view fullPath, int atStart);
 void TrimBackslash(std::string& p);
 // Splits p into the directory (left in p) and loadState.searchPattern; 1 means abandon.
 int SplitPattern(std::string& p);
-// Searches one directory and, in tree mode, those below it; 1 done, 0 abandoned.
-int SearchDir(const std::string& d);
+// Searches one directory and, in tree mode, those below it; 1 done, 0 abandoned. after: the
+// directory searched once this subtree is done, if any (its names are read ahead meanwhile).
+int SearchDir(const std::string& d, const std::string& after = {});

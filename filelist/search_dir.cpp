@@ -60,7 +60,7 @@ int SplitPattern(std::string& q) {
     return 0;
 }
 
-int SearchDir(const std::string& d) {
+int SearchDir(const std::string& d, const std::string& after) {
     const std::string& pattern = loadState.searchPattern;
     const std::string text = d + (pattern.empty() ? std::string("\\*") : pattern);
     const bool root = text.size() == 4 || (text.size() == 5 && text[4] == ' ');
@@ -82,6 +82,9 @@ int SearchDir(const std::string& d) {
             loadState.skippedDirs++;
             return 1;
         }
+        // The folder searched next, while this one is listed: the one after this subtree unless a
+        // subdirectory turns up.
+        if (collect) host::HostSearchAhead(after);
         TextRef sharedPath = 0;
         for (; r == FindResult::Found; r = s.Next(rec)) {
             const std::string& n = rec.achName;
@@ -89,8 +92,10 @@ int SearchDir(const std::string& d) {
             if (n == ".." && root) continue;
             if (!AddEntry(d, EntryFromRecord(rec), sharedPath)) return 0;
             NoteLoadEntry();
-            if (collect && (rec.attrFile & host::FILE_DIRECTORY) && !rec.symlink && !IsDots(n))
+            if (collect && (rec.attrFile & host::FILE_DIRECTORY) && !rec.symlink && !IsDots(n)) {
                 subdirs.push_back(n);
+                if (subdirs.size() == 1) host::HostSearchAhead(d + "\\" + n);
+            }
         }
         if (r == FindResult::GiveUp) return 0;
     }
@@ -106,9 +111,9 @@ int SearchDir(const std::string& d) {
         }
         if (r == FindResult::GiveUp) return 0;
     }
-    for (const std::string& name : subdirs) {
+    for (size_t k = 0; k < subdirs.size(); ++k) {
         loadState.searchDepth++;
-        const int ok = SearchDir(d + "\\" + name);
+        const int ok = SearchDir(d + "\\" + subdirs[k], k + 1 < subdirs.size() ? d + "\\" + subdirs[k + 1] : after);
         loadState.searchDepth--;
         if (!ok) return 0;
     }
@@ -122,6 +127,7 @@ int LoadStartDirectory(std::string_view fullPath, int atStart) {
     if (SplitPattern(q) != 0) return 0;
     const int before = fileList.entryCount;
     SearchDir(q);
+    host::HostSearchAhead({});
     if (fileList.entryCount > before && loadHooks.entriesAdded) loadHooks.entriesAdded();
     if (fileList.entryCount > 0) return 1;
     if (loadHooks.noFiles) loadHooks.noFiles(fullPath, atStart);

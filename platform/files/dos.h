@@ -131,6 +131,14 @@ uint64_t HostStatusReadsAhead();
 void HostHoldStatusWorker(bool on);
 // Statuses a search read again itself because the second thread was slow with them, since start.
 uint64_t HostStatusReadsAgain();
+// The folder (a DOS path) the next search is likely to be in: with statuses read ahead, the second
+// thread opens it and reads its first names once it has nothing else to do, and that search starts
+// from them. A search in any other folder drops them; an empty path drops them too.
+void HostSearchAhead(std::string_view dosDir);
+// Searches that started from a folder read ahead, since start (tests check that it took part).
+uint64_t HostFoldersReadAhead();
+// Tests: waits until the folder asked for ahead has been read (or dropped).
+void HostWaitFolderAhead();
 // Tests: called with the host directory (ending with '/') after each block of names is read from a
 // directory and before any of their statuses is read, so that a test can make files vanish in
 // between. null: none.

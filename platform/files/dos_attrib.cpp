@@ -148,7 +148,7 @@ void FromStatx(const struct statx& sx, StatInfo& si) {
     si.mode = sx.stx_mode;
     si.size = sx.stx_size;
     si.blocks = sx.stx_blocks;
-    si.dev = static_cast<uint64_t>(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
+    si.dev = DevOf(sx);
     si.ino = sx.stx_ino;
     si.atime = sx.stx_atime.tv_sec;
     si.mtime = sx.stx_mtime.tv_sec;
@@ -246,7 +246,7 @@ bool ReadStoredAttribFd(int fd, uint32_t& stored) {
 bool RecordsPossible(int dirfd, uint64_t& dev) {
     struct statx sx;
     if (statx(dirfd, "", AT_EMPTY_PATH, STATX_TYPE, &sx) != 0) return true;
-    dev = static_cast<uint64_t>(sx.stx_dev_major) << 32 | sx.stx_dev_minor;
+    dev = DevOf(sx);
     char buf[32];
     if (fgetxattr(dirfd, kDosAttribName, buf, sizeof buf) >= 0) return true;
     return errno != ENOTSUP && errno != EOPNOTSUPP;

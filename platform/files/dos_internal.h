@@ -12,6 +12,9 @@
 
 namespace host::detail {
 
+// A device number as statuses keep it.
+inline uint64_t DevOf(const struct statx& sx) { return uint64_t{sx.stx_dev_major} << 32 | sx.stx_dev_minor; }
+
 // ---- fault injection ----------------------------------------------------------------------------
 extern bool faultsArmed;
 int FaultCheckSlow(HostService service);

@@ -27,7 +27,7 @@ using namespace detail;
 constexpr size_t kDentsBuffer = 128 * 1024;
 // The first read of a directory is short, so that the second thread has names to work on soon; the
 // rest is read while it works (a block ahead).
-constexpr size_t kFirstDentsRead = 16 * 1024;
+constexpr size_t kFirstDentsRead = 4 * 1024;
 
 void (*directoryReadHook)(std::string_view hostDir) = nullptr;
 
@@ -224,15 +224,20 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
     if (name.empty()) return ERROR_FILE_NOT_FOUND;
     if (name.size() > 255) return ERROR_FILENAME_EXCED_RANGE;
     Resolved dir;
-    if (int rc = Resolve(dirPart, dir)) return rc;
-    if (!dir.lastExists) return ERROR_PATH_NOT_FOUND;
-    if (dir.host.size() + 1 + name.size() > kHostPathMax) return ERROR_FILENAME_EXCED_RANGE;
+    const bool wild = name.find_first_of("*?") != std::string::npos;
+    int rc = Resolve(dirPart, dir);
+    if (rc == 0 && !dir.lastExists) rc = ERROR_PATH_NOT_FOUND;
+    if (rc == 0 && dir.host.size() + 1 + name.size() > kHostPathMax) rc = ERROR_FILENAME_EXCED_RANGE;
+    if (rc != 0) {
+        // A folder read ahead is for the next wildcard search, which this one was.
+        if (wild && StatusAheadEnabled()) DropFolderAhead();
+        return rc;
+    }
 
-    bool wild = name.find_first_of("*?") != std::string::npos;
     if (!wild) {
         struct stat sb;
         if (stat(dir.host.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode)) return ERROR_PATH_NOT_FOUND;
-        int rc = FindSingle(dir, name, mask, buf, cbList);
+        rc = FindSingle(dir, name, mask, buf, cbList);
         if (rc == 0) {
             auto s = std::make_unique<Search>();
             s->eof = true;  // a plain name has exactly one match
@@ -241,9 +246,20 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
         return rc;
     }
     auto s = std::make_unique<Search>();
-    s->dir.fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (s->dir.fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
-    s->dir.noRecords = !RecordsPossible(s->dir.fd, s->dir.dev);
+    FolderAhead ahead;
+    if (StatusAheadEnabled() && TakeFolderAhead(dir.statValid ? DevOf(dir.st) : 0, dir.statValid ? dir.st.stx_ino : 0, ahead)) {
+        // Opened and read a moment ago on the second thread, and still the folder the path names.
+        s->dir.fd = ahead.fd;
+        s->dir.noRecords = ahead.noRecords;
+        s->dir.dev = ahead.recordsDev;
+        s->spare = std::move(ahead.block);
+        s->spareBytes = ahead.bytes < 0 ? 0 : ahead.bytes;  // an error ends the search, as in line
+        s->firstRead = false;
+    } else {
+        s->dir.fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (s->dir.fd < 0) return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+        s->dir.noRecords = !RecordsPossible(s->dir.fd, s->dir.dev);
+    }
     s->pattern = name;
     s->matchAll = name == "*" || name == "*.*";
     s->mask = mask;
@@ -252,7 +268,7 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
     s->pathScratch = s->dir.host;
     s->dents = NewBlock();
     s->dotsPending = dir.isRoot() ? 0 : 2;
-    int rc = NextMatch(*s, buf, cbList);
+    rc = NextMatch(*s, buf, cbList);
     if (rc != 0) return rc;
     hdir = Store(std::move(s));
     return NO_ERROR;
@@ -289,6 +305,17 @@ int DosFindClose(HDIR hdir) {
 }
 
 int HostOpenSearchCount() { return static_cast<int>(Table().open.size()); }
+
+void HostSearchAhead(std::string_view dosDir) {
+    if (!StatusAheadEnabled()) return;
+    Resolved dir;
+    if (dosDir.empty() || Resolve(dosDir, dir) != 0 || !dir.lastExists || !dir.statValid ||
+        !S_ISDIR(dir.st.stx_mode)) {
+        DropFolderAhead();
+        return;
+    }
+    AskFolderAhead(dir.host, NewBlock(), kFirstDentsRead);
+}
 
 void HostSetDirectoryReadHook(void (*hook)(std::string_view hostDir)) { directoryReadHook = hook; }
 

@@ -1,9 +1,12 @@
 // Status reads ahead of a directory search, on one worker thread shared by all searches.
 #include "platform/files/status_ahead.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -37,8 +40,13 @@ SharedFd::~SharedFd() {
 
 namespace {
 
+// A worker out of names waits this long awake: the next folder's names usually come sooner, and
+// waiting awake spares the caller a wake-up call and the worker the time to come back.
+constexpr auto kWorkerLingers = std::chrono::microseconds(500);
+
 std::atomic<uint64_t> readsAhead{0};
 std::atomic<uint64_t> readsAgain{0};
+std::atomic<uint64_t> foldersAhead{0};
 
 // The worker: sleeps until a batch is offered, then claims names from the front until none is left.
 struct Worker {
@@ -46,6 +54,8 @@ struct Worker {
     std::condition_variable offered;
     std::shared_ptr<StatusBatch::Shared> current;
     uint64_t generation = 0;
+    std::atomic<uint64_t> offers{0};  // batches and folders offered, counted outside the lock
+    bool sleeping = false;
     // Tests: the worker stops on the first name it claims until the batch ends, so that the caller
     // finds it slow every time.
     bool hold = false;
@@ -54,29 +64,101 @@ struct Worker {
 
     Worker() { thread = std::thread([this] { Run(); }); }
 
+    // The folder asked for ahead: opened and its first block read once no names are left to read.
+    enum class FolderState { None, Asked, Reading, Done };
+    struct FolderAsk {
+        std::string host;
+        std::shared_ptr<char[]> block;
+        size_t bytes = 0;
+    };
+    FolderState folderState = FolderState::None;
+    FolderAsk folderAsk;
+    FolderAsk nextAsk;      // asked while the worker was reading another folder
+    bool hasNextAsk = false;
+    FolderAhead folderRead;
+    std::condition_variable folderDone;
+
     void Run() {
         uint64_t seen = 0;
         std::unique_lock lock(m);
         for (;;) {
-            offered.wait(lock, [&] { return generation != seen && current; });
-            seen = generation;
-            std::shared_ptr<StatusBatch::Shared> b = current;
-            const bool holding = hold;
+            if (generation != seen && current) {
+                seen = generation;
+                ReadBatch(lock, current);
+                continue;
+            }
+            if (folderState == FolderState::Asked) {
+                ReadFolder(lock);
+                continue;
+            }
+            const uint64_t mark = offers.load(std::memory_order_relaxed);
             lock.unlock();
-            for (size_t i; (i = b->claim.fetch_add(1, std::memory_order_relaxed)) < b->count;) {
-                if (holding) Hold(*b);
-                ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
-                b->answers[i].byWorker = true;
-                b->done[i].store(true, std::memory_order_release);
-            }
-            // Let go under the lock: a caller that finds it let go may use the batch's memory again.
+            const auto until = std::chrono::steady_clock::now() + kWorkerLingers;
+            while (offers.load(std::memory_order_relaxed) == mark && std::chrono::steady_clock::now() < until)
+                CpuRelax();
             lock.lock();
-            if (holding && !b->workerCame) {
-                b->workerCame = true;  // it came too late for a name
-                held.notify_all();
-            }
-            b.reset();
+            sleeping = true;
+            offered.wait(lock, [&] { return (generation != seen && current) || folderState == FolderState::Asked; });
+            sleeping = false;
         }
+    }
+
+    void ReadBatch(std::unique_lock<std::mutex>& lock, std::shared_ptr<StatusBatch::Shared> b) {
+        const bool holding = hold;
+        lock.unlock();
+        for (size_t i; (i = b->claim.fetch_add(1, std::memory_order_relaxed)) < b->count;) {
+            if (holding) Hold(*b);
+            ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
+            b->answers[i].byWorker = true;
+            b->done[i].store(true, std::memory_order_release);
+        }
+        // Let go under the lock: a caller that finds it let go may use the batch's memory again.
+        lock.lock();
+        if (holding && !b->workerCame) {
+            b->workerCame = true;  // it came too late for a name
+            held.notify_all();
+        }
+        b.reset();
+    }
+
+    void ReadFolder(std::unique_lock<std::mutex>& lock) {
+        folderState = FolderState::Reading;
+        FolderAsk ask = std::move(folderAsk);
+        lock.unlock();
+        FolderAhead got;
+        got.fd = open(ask.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct statx sx;
+        if (got.fd >= 0 && statx(got.fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &sx) == 0) {
+            got.dev = DevOf(sx);
+            got.ino = sx.stx_ino;
+            got.noRecords = !RecordsPossible(got.fd, got.recordsDev);
+            got.bytes = getdents64(got.fd, ask.block.get(), ask.bytes);
+            got.block = std::move(ask.block);
+        } else if (got.fd >= 0) {
+            close(got.fd);  // the search opens it again and reports what it finds
+            got.fd = -1;
+        }
+        lock.lock();
+        if (hasNextAsk) {  // the caller has moved on: this read is nobody's
+            if (got.fd >= 0) close(got.fd);
+            folderAsk = std::move(nextAsk);
+            hasNextAsk = false;
+            folderState = FolderState::Asked;
+        } else {
+            folderRead = std::move(got);
+            folderState = FolderState::Done;
+        }
+        folderDone.notify_all();
+    }
+
+    // Under the lock: forgets what was asked or read (a read under way is waited for).
+    void DropFolder(std::unique_lock<std::mutex>& lock) {
+        hasNextAsk = false;
+        folderDone.wait(lock, [&] { return folderState != FolderState::Reading; });
+        if (folderState == FolderState::Done && folderRead.fd >= 0) close(folderRead.fd);
+        folderRead = FolderAhead{};
+        folderAsk = FolderAsk{};
+        folderState = FolderState::None;
     }
 
     void Hold(StatusBatch::Shared& b) {
@@ -161,7 +243,8 @@ void StatusBatch::Start(const StatusDir& dir, std::shared_ptr<SharedFd> aheadFd,
         s.workerCame = s.letGo = false;
         w.current = shared_;
         ++w.generation;
-        w.offered.notify_one();
+        w.offers.fetch_add(1, std::memory_order_relaxed);
+        if (w.sleeping) w.offered.notify_one();
         w.held.notify_all();
         // A held worker is waited for until it holds a name of this batch.
         if (w.hold) w.held.wait(lock, [&] { return s.workerCame || !w.hold; });
@@ -214,12 +297,56 @@ bool StatusBatch::Stop() {
     return true;
 }
 
+void AskFolderAhead(std::string host, std::shared_ptr<char[]> block, size_t bytes) {
+    Worker& w = TheWorker();
+    std::lock_guard lock(w.m);
+    Worker::FolderAsk ask{std::move(host), std::move(block), bytes};
+    if (w.folderState == Worker::FolderState::Reading) {
+        w.nextAsk = std::move(ask);
+        w.hasNextAsk = true;
+        return;
+    }
+    if (w.folderState == Worker::FolderState::Done && w.folderRead.fd >= 0) close(w.folderRead.fd);
+    w.folderRead = FolderAhead{};
+    w.folderAsk = std::move(ask);
+    w.folderState = Worker::FolderState::Asked;
+    w.offers.fetch_add(1, std::memory_order_relaxed);
+    if (w.sleeping) w.offered.notify_one();
+}
+
+bool TakeFolderAhead(uint64_t dev, uint64_t ino, FolderAhead& out) {
+    if (!workerMade) return false;
+    Worker& w = *workerMade;
+    std::unique_lock lock(w.m);
+    if (w.folderState == Worker::FolderState::None) return false;
+    w.folderDone.wait(lock, [&] { return w.folderState != Worker::FolderState::Reading; });
+    FolderAhead& got = w.folderRead;
+    const bool mine = w.folderState == Worker::FolderState::Done && got.fd >= 0 && got.dev == dev && got.ino == ino;
+    if (mine) {
+        out = std::move(got);
+        w.folderRead = FolderAhead{};
+        w.folderState = Worker::FolderState::None;
+        foldersAhead.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
+    // Not begun, read for another folder, or refused: the search reads the folder itself.
+    w.DropFolder(lock);
+    return false;
+}
+
+void DropFolderAhead() {
+    if (!workerMade) return;
+    std::unique_lock lock(workerMade->m);
+    workerMade->DropFolder(lock);
+}
+
 bool StatusAheadEnabled() {
     if (aheadSetting < 0) aheadSetting = DefaultAhead() ? 1 : 0;
     return aheadSetting == 1;
 }
 
 void ResetStatusAhead() {
+    DropFolderAhead();
     aheadSetting = -1;
     HostHoldStatusWorker(false);
 }
@@ -240,6 +367,18 @@ void HostHoldStatusWorker(bool on) {
     }
     w.held.notify_all();
 }
+
+void HostWaitFolderAhead() {
+    if (!detail::workerMade) return;
+    detail::Worker& w = *detail::workerMade;
+    std::unique_lock lock(w.m);
+    w.folderDone.wait(lock, [&] {
+        return w.folderState != detail::Worker::FolderState::Asked &&
+               w.folderState != detail::Worker::FolderState::Reading;
+    });
+}
+
+uint64_t HostFoldersReadAhead() { return detail::foldersAhead.load(std::memory_order_relaxed); }
 
 uint64_t HostStatusReadsAgain() { return detail::readsAgain.load(std::memory_order_relaxed); }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "platform/files/dos_internal.h"
 
 namespace host::detail {
@@ -81,6 +83,23 @@ private:
     int callerFd_ = -1;  // the directory as the caller opened it
     bool running_ = false;
 };
+
+// A folder opened and its first block read on the second thread, for a search likely to come next.
+struct FolderAhead {
+    int fd = -1;                 // the taker's to close
+    uint64_t dev = 0, ino = 0;   // the folder the descriptor is open on
+    bool noRecords = false;      // RecordsPossible's answers
+    uint64_t recordsDev = 0;
+    std::shared_ptr<char[]> block;
+    ssize_t bytes = -1;          // getdents64's answer
+};
+// Asks the second thread to open host and read up to bytes of its names into block once it has no
+// names left to read. Replaces what was asked before.
+void AskFolderAhead(std::string host, std::shared_ptr<char[]> block, size_t bytes);
+// The folder read ahead, when it is the one with this identity; whatever else was asked or read is
+// dropped (a read under way is waited for: it is a few system calls).
+bool TakeFolderAhead(uint64_t dev, uint64_t ino, FolderAhead& out);
+void DropFolderAhead();
 
 // Whether searches read ahead on a second thread (default: when the machine has more than one
 // core and VELTA_LOAD_SERIAL is unset or empty).

@@ -314,7 +314,8 @@ void HostSearchAhead(std::string_view dosDir) {
         DropFolderAhead();
         return;
     }
-    AskFolderAhead(dir.host, NewBlock(), kFirstDentsRead);
+    // A whole block: the directory read is then off the caller's core too.
+    AskFolderAhead(dir.host, NewBlock(), kDentsBuffer);
 }
 
 void HostSetDirectoryReadHook(void (*hook)(std::string_view hostDir)) { directoryReadHook = hook; }

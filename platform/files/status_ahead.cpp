@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -44,11 +45,15 @@ namespace {
 // waiting awake spares the caller a wake-up call and the worker the time to come back.
 constexpr auto kWorkerLingers = std::chrono::microseconds(500);
 
+// Names the worker claims at a time: fewer trips of the shared counter between the cores.
+constexpr size_t kWorkerClaims = 4;
+
 std::atomic<uint64_t> readsAhead{0};
 std::atomic<uint64_t> readsAgain{0};
 std::atomic<uint64_t> foldersAhead{0};
 
-// The worker: sleeps until a batch is offered, then claims names from the front until none is left.
+// The worker: claims a batch's names from the front, a few at a time, until none is left; reads the
+// folder asked for ahead when no names are left; sleeps when there is neither.
 struct Worker {
     std::mutex m;
     std::condition_variable offered;
@@ -106,11 +111,14 @@ struct Worker {
     void ReadBatch(std::unique_lock<std::mutex>& lock, std::shared_ptr<StatusBatch::Shared> b) {
         const bool holding = hold;
         lock.unlock();
-        for (size_t i; (i = b->claim.fetch_add(1, std::memory_order_relaxed)) < b->count;) {
-            if (holding) Hold(*b);
-            ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
-            b->answers[i].byWorker = true;
-            b->done[i].store(true, std::memory_order_release);
+        for (size_t first; (first = b->claim.fetch_add(kWorkerClaims, std::memory_order_relaxed)) < b->count;) {
+            const size_t end = std::min(first + kWorkerClaims, b->count);
+            for (size_t i = first; i < end; ++i) {
+                if (holding) Hold(*b);
+                ReadEntryStatus(b->dir, b->dir.fd, b->names[i], b->answers[i]);
+                b->answers[i].byWorker = true;
+                b->done[i].store(true, std::memory_order_release);
+            }
         }
         // Let go under the lock: a caller that finds it let go may use the batch's memory again.
         lock.lock();

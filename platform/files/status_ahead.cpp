@@ -238,6 +238,7 @@ void StatusBatch::Start(const StatusDir& dir, std::shared_ptr<SharedFd> aheadFd,
         s.capacity = n;
     }
     for (size_t i = 0; i < n; ++i) s.done[i].store(false, std::memory_order_relaxed);
+    readHere_.assign(n, false);
     s.dir = dir;
     s.dir.fd = aheadFd->fd;
     s.fd = std::move(aheadFd);
@@ -263,6 +264,7 @@ void StatusBatch::Start(const StatusDir& dir, std::shared_ptr<SharedFd> aheadFd,
 
 const EntryStatus& StatusBatch::Take(size_t i) {
     Shared& s = *shared_;
+    if (readHere_[i]) return s.answers[i];
     for (unsigned spins = 0;; ++spins) {
         if (s.done[i].load(std::memory_order_acquire)) {
             // Counted when taken: a stopped batch's late answers belong to no load.
@@ -275,7 +277,9 @@ const EntryStatus& StatusBatch::Take(size_t i) {
             const size_t k = s.claim.fetch_add(1, std::memory_order_relaxed);
             if (k < s.count) {
                 ReadEntryStatus(s.dir, callerFd_, s.names[k], s.answers[k]);
-                s.done[k].store(true, std::memory_order_release);
+                // Marked on this side only: the worker's flags are left to the worker's core.
+                readHere_[k] = true;
+                if (k == i) return s.answers[i];
             }
             spins = 0;
             continue;

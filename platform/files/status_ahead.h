@@ -81,6 +81,7 @@ public:
 private:
     std::shared_ptr<Shared> shared_;
     int callerFd_ = -1;  // the directory as the caller opened it
+    std::vector<bool> readHere_;  // names the caller read itself
     bool running_ = false;
 };
 

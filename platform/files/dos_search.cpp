@@ -4,7 +4,8 @@
 // statx relative to the open directory (two for a symbolic link) and, for files and directories, one
 // read of the stored attribute record. Names are matched in the order the directory returns them;
 // "." and ".." come first. Where the machine has a second core, the statuses of a block's names are
-// read ahead on it while the caller takes the matches (status_ahead.h).
+// read ahead on it while the caller takes the matches, and the folder a tree load names as its next
+// (HostSearchAhead) is opened and its first block read there meanwhile (status_ahead.h).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,6 +7,10 @@
 // directory read: only when they happen moves. The search takes the answers in name order; an
 // answer nobody has started yet it reads itself, and one the second thread is slow with (it may
 // have lost its core) it reads again, so the caller never waits on the second thread.
+//
+// Between blocks the same thread can open the folder a tree search goes to next and read its first
+// block of names. The search that comes for that folder starts from them only if its path still
+// names the folder that was opened (same device and inode); else it reads the folder itself.
 #include <atomic>
 #include <cstdint>
 #include <memory>

@@ -248,7 +248,7 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
     }
     auto s = std::make_unique<Search>();
     FolderAhead ahead;
-    if (StatusAheadEnabled() && TakeFolderAhead(dir.statValid ? DevOf(dir.st) : 0, dir.statValid ? dir.st.stx_ino : 0, ahead)) {
+    if (StatusAheadEnabled() && TakeFolderAhead(dir.host, dir.statValid ? DevOf(dir.st) : 0, dir.statValid ? dir.st.stx_ino : 0, ahead)) {
         // Opened and read a moment ago on the second thread, and still the folder the path names.
         s->dir.fd = ahead.fd;
         s->dir.noRecords = ahead.noRecords;

@@ -78,7 +78,9 @@ struct Worker {
     };
     FolderState folderState = FolderState::None;
     FolderAsk folderAsk;
-    FolderAsk nextAsk;      // asked while the worker was reading another folder
+    std::string readingHost;  // the folder being read, or read
+    bool nobodys = false;     // the read under way is no longer wanted: closed when it ends
+    FolderAsk nextAsk;        // asked while the worker was reading another folder
     bool hasNextAsk = false;
     FolderAhead folderRead;
     std::condition_variable folderDone;
@@ -132,6 +134,7 @@ struct Worker {
     void ReadFolder(std::unique_lock<std::mutex>& lock) {
         folderState = FolderState::Reading;
         FolderAsk ask = std::move(folderAsk);
+        readingHost = ask.host;
         lock.unlock();
         FolderAhead got;
         got.fd = open(ask.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -147,11 +150,16 @@ struct Worker {
             got.fd = -1;
         }
         lock.lock();
-        if (hasNextAsk) {  // the caller has moved on: this read is nobody's
+        if (nobodys) {
             if (got.fd >= 0) close(got.fd);
-            folderAsk = std::move(nextAsk);
-            hasNextAsk = false;
-            folderState = FolderState::Asked;
+            nobodys = false;
+            readingHost.clear();
+            folderState = FolderState::None;
+            if (hasNextAsk) {
+                folderAsk = std::move(nextAsk);
+                hasNextAsk = false;
+                folderState = FolderState::Asked;
+            }
         } else {
             folderRead = std::move(got);
             folderState = FolderState::Done;
@@ -159,13 +167,17 @@ struct Worker {
         folderDone.notify_all();
     }
 
-    // Under the lock: forgets what was asked or read (a read under way is waited for).
-    void DropFolder(std::unique_lock<std::mutex>& lock) {
+    // Under the lock: forgets what was asked or read; a read under way is left to close its own.
+    void DropFolder() {
         hasNextAsk = false;
-        folderDone.wait(lock, [&] { return folderState != FolderState::Reading; });
+        if (folderState == FolderState::Reading) {
+            nobodys = true;
+            return;
+        }
         if (folderState == FolderState::Done && folderRead.fd >= 0) close(folderRead.fd);
         folderRead = FolderAhead{};
         folderAsk = FolderAsk{};
+        readingHost.clear();
         folderState = FolderState::None;
     }
 
@@ -314,24 +326,28 @@ void AskFolderAhead(std::string host, std::shared_ptr<char[]> block, size_t byte
     std::lock_guard lock(w.m);
     Worker::FolderAsk ask{std::move(host), std::move(block), bytes};
     if (w.folderState == Worker::FolderState::Reading) {
+        // The caller has moved on: the folder being read is nobody's, this one is read next.
+        w.nobodys = true;
         w.nextAsk = std::move(ask);
         w.hasNextAsk = true;
         return;
     }
-    if (w.folderState == Worker::FolderState::Done && w.folderRead.fd >= 0) close(w.folderRead.fd);
-    w.folderRead = FolderAhead{};
+    w.DropFolder();
     w.folderAsk = std::move(ask);
     w.folderState = Worker::FolderState::Asked;
     w.offers.fetch_add(1, std::memory_order_relaxed);
     if (w.sleeping) w.offered.notify_one();
 }
 
-bool TakeFolderAhead(uint64_t dev, uint64_t ino, FolderAhead& out) {
+bool TakeFolderAhead(const std::string& host, uint64_t dev, uint64_t ino, FolderAhead& out) {
     if (!workerMade) return false;
     Worker& w = *workerMade;
     std::unique_lock lock(w.m);
     if (w.folderState == Worker::FolderState::None) return false;
-    w.folderDone.wait(lock, [&] { return w.folderState != Worker::FolderState::Reading; });
+    // Only the read of this very folder is waited for: it is what the search would do itself, begun
+    // earlier. Another folder's read, or one with more asked after it, is left to end alone.
+    if (w.folderState == Worker::FolderState::Reading && !w.nobodys && !w.hasNextAsk && w.readingHost == host)
+        w.folderDone.wait(lock, [&] { return w.folderState != Worker::FolderState::Reading; });
     FolderAhead& got = w.folderRead;
     const bool mine = w.folderState == Worker::FolderState::Done && got.fd >= 0 && got.dev == dev && got.ino == ino;
     if (mine) {
@@ -341,15 +357,18 @@ bool TakeFolderAhead(uint64_t dev, uint64_t ino, FolderAhead& out) {
         foldersAhead.fetch_add(1, std::memory_order_relaxed);
         return true;
     }
-    // Not begun, read for another folder, or refused: the search reads the folder itself.
-    w.DropFolder(lock);
+    // Not begun, another folder, or refused: the search reads the folder itself.
+    w.DropFolder();
     return false;
 }
 
 void DropFolderAhead() {
     if (!workerMade) return;
-    std::unique_lock lock(workerMade->m);
-    workerMade->DropFolder(lock);
+    Worker& w = *workerMade;
+    std::unique_lock lock(w.m);
+    w.DropFolder();
+    // Nothing stays open behind the caller's back once a load is over.
+    w.folderDone.wait(lock, [&] { return w.folderState != Worker::FolderState::Reading; });
 }
 
 bool StatusAheadEnabled() {

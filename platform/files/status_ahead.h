@@ -101,9 +101,10 @@ struct FolderAhead {
 // Asks the second thread to open host and read up to bytes of its names into block once it has no
 // names left to read. Replaces what was asked before.
 void AskFolderAhead(std::string host, std::shared_ptr<char[]> block, size_t bytes);
-// The folder read ahead, when it is the one with this identity; whatever else was asked or read is
-// dropped (a read under way is waited for: it is a few system calls).
-bool TakeFolderAhead(uint64_t dev, uint64_t ino, FolderAhead& out);
+// The folder read ahead, when it is host and still the one with this identity; whatever else was
+// asked or read is dropped. Only a read of host itself, under way, is waited for.
+bool TakeFolderAhead(const std::string& host, uint64_t dev, uint64_t ino, FolderAhead& out);
+// Drops what was asked or read (waiting for a read under way to end).
 void DropFolderAhead();
 
 // Whether searches read ahead on a second thread (default: when the machine has more than one

@@ -326,6 +326,10 @@ void AskFolderAhead(std::string host, std::shared_ptr<char[]> block, size_t byte
     std::lock_guard lock(w.m);
     Worker::FolderAsk ask{std::move(host), std::move(block), bytes};
     if (w.folderState == Worker::FolderState::Reading) {
+        if (!w.nobodys && w.readingHost == ask.host) {  // asked again while it is read
+            w.hasNextAsk = false;
+            return;
+        }
         // The caller has moved on: the folder being read is nobody's, this one is read next.
         w.nobodys = true;
         w.nextAsk = std::move(ask);
@@ -353,6 +357,7 @@ bool TakeFolderAhead(const std::string& host, uint64_t dev, uint64_t ino, Folder
     if (mine) {
         out = std::move(got);
         w.folderRead = FolderAhead{};
+        w.readingHost.clear();
         w.folderState = Worker::FolderState::None;
         foldersAhead.fetch_add(1, std::memory_order_relaxed);
         return true;

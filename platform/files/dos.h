@@ -139,6 +139,9 @@ void HostSearchAhead(std::string_view dosDir);
 uint64_t HostFoldersReadAhead();
 // Tests: waits until the folder asked for ahead has been read (or dropped).
 void HostWaitFolderAhead();
+// Tests: called with ask true and the host directory each HostSearchAhead asks for (empty when it
+// asks for none), and with ask false and the directory each wildcard search starts in. null: none.
+void HostSetSearchAheadHook(void (*hook)(bool ask, std::string_view hostDir));
 // Tests: called with the host directory (ending with '/') after each block of names is read from a
 // directory and before any of their statuses is read, so that a test can make files vanish in
 // between. null: none.

@@ -31,6 +31,7 @@ constexpr size_t kDentsBuffer = 128 * 1024;
 constexpr size_t kFirstDentsRead = 4 * 1024;
 
 void (*directoryReadHook)(std::string_view hostDir) = nullptr;
+void (*searchAheadHook)(bool ask, std::string_view hostDir) = nullptr;
 
 struct Search {
     StatusDir dir;             // the open directory (fd) and its host path, ending with '/'
@@ -247,6 +248,7 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
         return rc;
     }
     auto s = std::make_unique<Search>();
+    if (searchAheadHook) searchAheadHook(false, dir.host);
     FolderAhead ahead;
     if (StatusAheadEnabled() && TakeFolderAhead(dir.host, dir.statValid ? DevOf(dir.st) : 0, dir.statValid ? dir.st.stx_ino : 0, ahead)) {
         // Opened and read a moment ago on the second thread, and still the folder the path names.
@@ -312,13 +314,17 @@ void HostSearchAhead(std::string_view dosDir) {
     Resolved dir;
     if (dosDir.empty() || Resolve(dosDir, dir) != 0 || !dir.lastExists || !dir.statValid ||
         !S_ISDIR(dir.st.stx_mode)) {
+        if (searchAheadHook) searchAheadHook(true, {});
         DropFolderAhead();
         return;
     }
+    if (searchAheadHook) searchAheadHook(true, dir.host);
     // A whole block: the directory read is then off the caller's core too.
     AskFolderAhead(dir.host, NewBlock(), kDentsBuffer);
 }
 
 void HostSetDirectoryReadHook(void (*hook)(std::string_view hostDir)) { directoryReadHook = hook; }
+
+void HostSetSearchAheadHook(void (*hook)(bool ask, std::string_view hostDir)) { searchAheadHook = hook; }
 
 }  // namespace host

@@ -231,6 +231,41 @@ TEST_F(LoadAhead, SameListBothWays) {
     EXPECT_GT(aheadTotal, 0u) << "the second thread never read a status";
 }
 
+// What a tree load asks for ahead and where it searches, in order.
+struct AheadEvent {
+    bool ask;
+    std::string hostDir;  // empty: an ask for none
+};
+std::vector<AheadEvent> aheadEvents;
+void NoteAhead(bool ask, std::string_view hostDir) { aheadEvents.push_back({ask, std::string(hostDir)}); }
+
+// Whatever the order the folders come in, the folder asked for last before each search is the one
+// searched, so that the second thread reads the right folder; nothing is asked for at the end.
+TEST_F(LoadAhead, ATreeLoadAsksAheadForTheFolderItSearchesNext) {
+    for (int i = 0; i < 3; ++i) Write("t/small/in" + std::to_string(i) + "/x.txt", "x");
+    host::HostSetSearchAheadHook(NoteAhead);
+    aheadEvents.clear();
+    const Snapshot ahead = Load(kListTexts[0], true);
+    host::HostSetSearchAheadHook(nullptr);
+    EXPECT_TRUE(ahead == Load(kListTexts[0], false));
+
+    std::string lastAsk;
+    int searches = 0;
+    for (const AheadEvent& e : aheadEvents) {
+        if (e.ask) {
+            lastAsk = e.hostDir;
+            continue;
+        }
+        if (searches++ > 0) {
+            EXPECT_EQ(lastAsk, e.hostDir) << "searched without being asked for last";
+        }
+        lastAsk.clear();
+    }
+    EXPECT_EQ(searches, 9);  // the root, big, sub1, deep, gone, small and its three folders
+    ASSERT_FALSE(aheadEvents.empty());
+    EXPECT_TRUE(aheadEvents.back().ask && aheadEvents.back().hostDir.empty());
+}
+
 TEST_F(LoadAhead, SameListThroughMediaErrors) {
     const std::string listText = kListTexts[0];
     Load(listText, false);

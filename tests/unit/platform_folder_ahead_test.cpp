@@ -70,18 +70,19 @@ TEST_F(FolderAhead, ASearchStartsFromTheFolderReadAheadOnlyWhileThePathStillName
         void (*between)(const fs::path& t);  // after the folder was read ahead, before its search
         const char* searched;
         bool used;
+        bool namesMadeLate;  // names made after the read may or may not be listed
     };
     const Case cases[] = {
-        {"the same folder", [](const fs::path&) {}, "T:\\a\\*", true},
-        {"names added after the read", [](const fs::path& t) { Fill(t / "a", "late", 3); }, "T:\\a\\*", true},
+        {"the same folder", [](const fs::path&) {}, "T:\\a\\*", true, false},
+        {"names added after the read", [](const fs::path& t) { Fill(t / "a", "late", 3); }, "T:\\a\\*", true, true},
         {"renamed away, another made under its name",
          [](const fs::path& t) {
              fs::rename(t / "a", t / "old");
              Fill(t / "a", "other", 40);
          },
-         "T:\\a\\*", false},
-        {"removed", [](const fs::path& t) { fs::remove_all(t / "a"); }, "T:\\a\\*", false},
-        {"another folder searched", [](const fs::path&) {}, "T:\\b\\*", false},
+         "T:\\a\\*", false, false},
+        {"removed", [](const fs::path& t) { fs::remove_all(t / "a"); }, "T:\\a\\*", false, false},
+        {"another folder searched", [](const fs::path&) {}, "T:\\b\\*", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,8 +100,8 @@ TEST_F(FolderAhead, ASearchStartsFromTheFolderReadAheadOnlyWhileThePathStillName
         HostSetStatusAhead(false);
         const Listing fresh = List(c.searched);
         HostSetStatusAhead(true);
-        // Names made after the read may or may not be reported, as with any search under way.
-        if (std::string(c.what) == "names added after the read") {
+        // As with any search under way, names made after the read may or may not be reported.
+        if (c.namesMadeLate) {
             std::vector<std::string> early;
             for (const std::string& n : fresh.names)
                 if (n.rfind("late", 0) != 0) early.push_back(n);
@@ -113,7 +114,7 @@ TEST_F(FolderAhead, ASearchStartsFromTheFolderReadAheadOnlyWhileThePathStillName
                                         << fresh.names.size();
         }
         EXPECT_EQ(OpenInTree(), 0u) << "a descriptor was kept";
-        // The folder that was read and not used is listed fresh afterwards.
+        // The search with the second thread off took nothing read ahead.
         EXPECT_EQ(HostFoldersReadAhead() - before, c.used ? 1u : 0u);
     }
 }

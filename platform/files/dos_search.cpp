@@ -254,7 +254,7 @@ int FindFirstImpl(std::string_view pattern, HDIR& hdir, uint32_t mask, FileFindB
         // Opened and read a moment ago on the second thread, and still the folder the path names.
         s->dir.fd = ahead.fd;
         s->dir.noRecords = ahead.noRecords;
-        s->dir.dev = ahead.recordsDev;
+        s->dir.dev = ahead.dev;
         s->spare = std::move(ahead.block);
         s->spareBytes = ahead.bytes < 0 ? 0 : ahead.bytes;  // an error ends the search, as in line
         s->firstRead = false;

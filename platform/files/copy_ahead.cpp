@@ -114,9 +114,7 @@ struct Ahead {
             CloseNamed(lock);
             if (jobs.empty()) {
                 lock.unlock();
-                const auto until = std::chrono::steady_clock::now() + kWorkerLingers;
-                while (queued.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until)
-                    CpuRelax();
+                LingerAwake(kWorkerLingers, [&] { return queued.load(std::memory_order_relaxed) != 0; });
                 lock.lock();
             }
             workerWaits = true;

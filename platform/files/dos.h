@@ -131,9 +131,10 @@ uint64_t HostStatusReadsAhead();
 void HostHoldStatusWorker(bool on);
 // Statuses a search read again itself because the second thread was slow with them, since start.
 uint64_t HostStatusReadsAgain();
-// The folder (a DOS path) the next search is likely to be in: with statuses read ahead, the second
-// thread opens it and reads its first names once it has nothing else to do, and that search starts
-// from them. A search in any other folder drops them; an empty path drops them too.
+// The folder (a DOS path, its names spelled as stored) the next search is likely to be in: with
+// statuses read ahead, the second thread opens it and reads its first names once it has nothing
+// else to do, and that search starts from them. A search in any other folder drops them; an empty
+// path drops them too.
 void HostSearchAhead(std::string_view dosDir);
 // Searches that started from a folder read ahead, since start (tests check that it took part).
 uint64_t HostFoldersReadAhead();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -175,6 +176,14 @@ inline void CpuRelax() {
 #elif defined(__aarch64__)
     asm volatile("yield");
 #endif
+}
+
+// A worker out of work waits awake, pausing, until ready() or for at most the given time: work that
+// comes soon is taken at once, without a wake-up call from the thread that gave it.
+template <class Ready>
+void LingerAwake(std::chrono::microseconds most, Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + most;
+    while (!ready() && std::chrono::steady_clock::now() < until) CpuRelax();
 }
 
 // ---- copies made ahead ------------------------------------------------------------------------------

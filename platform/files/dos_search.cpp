@@ -311,16 +311,17 @@ int HostOpenSearchCount() { return static_cast<int>(Table().open.size()); }
 
 void HostSearchAhead(std::string_view dosDir) {
     if (!StatusAheadEnabled()) return;
-    Resolved dir;
-    if (dosDir.empty() || Resolve(dosDir, dir) != 0 || !dir.lastExists || !dir.statValid ||
-        !S_ISDIR(dir.st.stx_mode)) {
+    // The folder's names come from a listing, spelled as stored: no lookup on this thread. A path
+    // that names nothing, or not a folder, fails on the second thread, and its search reads alone.
+    std::string host;
+    if (dosDir.empty() || !ExactHostPath(dosDir, host)) {
         if (searchAheadHook) searchAheadHook(true, {});
         DropFolderAhead();
         return;
     }
-    if (searchAheadHook) searchAheadHook(true, dir.host);
+    if (searchAheadHook) searchAheadHook(true, host);
     // A whole block: the directory read is then off the caller's core too.
-    AskFolderAhead(dir.host, NewBlock(), kDentsBuffer);
+    AskFolderAhead(std::move(host), NewBlock(), kDentsBuffer);
 }
 
 void HostSetDirectoryReadHook(void (*hook)(std::string_view hostDir)) { directoryReadHook = hook; }

@@ -100,9 +100,7 @@ struct Worker {
             }
             const uint64_t mark = offers.load(std::memory_order_relaxed);
             lock.unlock();
-            const auto until = std::chrono::steady_clock::now() + kWorkerLingers;
-            while (offers.load(std::memory_order_relaxed) == mark && std::chrono::steady_clock::now() < until)
-                CpuRelax();
+            LingerAwake(kWorkerLingers, [&] { return offers.load(std::memory_order_relaxed) != mark; });
             lock.lock();
             sleeping = true;
             offered.wait(lock, [&] { return (generation != seen && current) || folderState == FolderState::Asked; });

@@ -2,9 +2,11 @@
 // and only while the path still names that folder. A folder replaced, removed or never searched is
 // listed (or refused) as a search started fresh would, and its descriptor is not kept.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/unit/platform_fixture.h"
@@ -51,7 +53,17 @@ protected:
         return out;
     }
 
-    // Descriptors open on anything under the drive's folder.
+    // Descriptors open on anything under the drive's folder, once the second thread is done with
+    // the names it took: it may still hold a stopped search's descriptor for a moment.
+    size_t OpenInTreeSettled() const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        size_t n = OpenInTree();
+        while (n != 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            n = OpenInTree();
+        }
+        return n;
+    }
     size_t OpenInTree() const {
         const std::string t = P("t").string();
         size_t n = 0;
@@ -113,7 +125,7 @@ TEST_F(FolderAhead, ASearchStartsFromTheFolderReadAheadOnlyWhileThePathStillName
             EXPECT_TRUE(ahead == fresh) << ahead.rc << " / " << fresh.rc << ", " << ahead.names.size() << " / "
                                         << fresh.names.size();
         }
-        EXPECT_EQ(OpenInTree(), 0u) << "a descriptor was kept";
+        EXPECT_EQ(OpenInTreeSettled(), 0u) << "a descriptor was kept";
         // The search with the second thread off took nothing read ahead.
         EXPECT_EQ(HostFoldersReadAhead() - before, c.used ? 1u : 0u);
     }

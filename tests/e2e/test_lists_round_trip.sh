@@ -49,6 +49,8 @@ lists_item 10 "Create a new subdirectory."
 e2e_wait_for "Enter full path of directory to add."
 e2e_type 'C:\made\deeper'
 e2e_send Enter
+# The typed path holds the name too: wait for the prompt to close before looking for the listed folder.
+e2e_wait_gone "Enter full path of directory to add."
 e2e_wait_for "deeper"
 [ -d "$E2E_FILES/made/deeper" ] || e2e_fail "Produce Dir made no folder"
 

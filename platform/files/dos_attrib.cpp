@@ -243,13 +243,17 @@ bool ReadStoredAttribFd(int fd, uint32_t& stored) {
     return n > 0 && ParseDosAttrib(std::string_view(buf, static_cast<size_t>(n)), stored);
 }
 
+bool RecordsPossibleIn(int dirfd) {
+    char buf[32];
+    if (fgetxattr(dirfd, kDosAttribName, buf, sizeof buf) >= 0) return true;
+    return errno != ENOTSUP && errno != EOPNOTSUPP;
+}
+
 bool RecordsPossible(int dirfd, uint64_t& dev) {
     struct statx sx;
     if (statx(dirfd, "", AT_EMPTY_PATH, STATX_TYPE, &sx) != 0) return true;
     dev = DevOf(sx);
-    char buf[32];
-    if (fgetxattr(dirfd, kDosAttribName, buf, sizeof buf) >= 0) return true;
-    return errno != ENOTSUP && errno != EOPNOTSUPP;
+    return RecordsPossibleIn(dirfd);
 }
 
 int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus3& info) {

@@ -143,6 +143,8 @@ bool ReadStoredAttribFd(int fd, uint32_t& stored);
 // Whether entries of an open directory's file system can carry a stored record at all (false only
 // when it has no user attributes); dev receives the directory's device in StatInfo's encoding.
 bool RecordsPossible(int dirfd, uint64_t& dev);
+// The same, for a directory whose device the caller already has.
+bool RecordsPossibleIn(int dirfd);
 // The attribute word of a host file, the stored record included.
 int QueryHostInfo(const std::string& hostPath, std::string_view name, FileStatus3& info);
 // The same for a resolved name.

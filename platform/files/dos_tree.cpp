@@ -40,8 +40,7 @@ bool MountOf(int fd, const char* name, uint64_t& id, bool& mountRoot) {
     struct statx sx;
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
     if (statx(fd, name, flags, STATX_TYPE | STATX_MNT_ID, &sx) != 0) return false;
-    id = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id
-                                      : (uint64_t{1} << 63) | (uint64_t{sx.stx_dev_major} << 32) | sx.stx_dev_minor;
+    id = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : (uint64_t{1} << 63) | DevOf(sx);
     mountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     return true;
 }

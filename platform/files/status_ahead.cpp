@@ -140,8 +140,7 @@ struct Worker {
         if (got.fd >= 0 && statx(got.fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &sx) == 0) {
             got.dev = DevOf(sx);
             got.ino = sx.stx_ino;
-            uint64_t sameDev = 0;
-            got.noRecords = !RecordsPossible(got.fd, sameDev);
+            got.noRecords = !RecordsPossibleIn(got.fd);
             got.bytes = getdents64(got.fd, ask.block.get(), ask.bytes);
             got.block = std::move(ask.block);
         } else if (got.fd >= 0) {

@@ -93,7 +93,7 @@ private:
 struct FolderAhead {
     int fd = -1;                 // the taker's to close
     uint64_t dev = 0, ino = 0;   // the folder the descriptor is open on
-    bool noRecords = false;      // RecordsPossible's answer
+    bool noRecords = false;      // RecordsPossibleIn's answer
     std::shared_ptr<char[]> block;
     ssize_t bytes = -1;          // getdents64's answer
 };

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -51,6 +51,42 @@ struct Job {
     std::string dir;
 };
 
+// The copies asked for and not begun, oldest first, in fixed slots: asking and taking allocate
+// nothing, so neither thread frees memory the other one allocated (which costs both a lock).
+class JobRing {
+public:
+    bool empty() const { return count_ == 0; }
+    size_t size() const { return count_; }
+    bool full() const { return count_ == kAheadFiles; }
+    Job& operator[](size_t i) { return slots_[(head_ + i) % kAheadFiles]; }
+    const Job& operator[](size_t i) const { return slots_[(head_ + i) % kAheadFiles]; }
+    void push_back(Job&& job) {
+        slots_[(head_ + count_) % kAheadFiles] = std::move(job);
+        ++count_;
+    }
+    Job pop_front() {
+        Job job = std::move(slots_[head_]);
+        drop_front(1);
+        return job;
+    }
+    void drop_front(size_t n) {
+        head_ = (head_ + n) % kAheadFiles;
+        count_ -= n;
+    }
+    void clear() { head_ = count_ = 0; }
+
+private:
+    std::array<Job, kAheadFiles> slots_;
+    size_t head_ = 0;
+    size_t count_ = 0;
+};
+
+// Folder names looked up by a view of the name, without a copy.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Made {
     uint64_t seq = 0;
     std::string dos;
@@ -65,15 +101,17 @@ struct Ahead {
     SpinThenSleepMutex m;
     std::condition_variable_any work;
     std::condition_variable_any settled;
-    std::deque<Job> jobs;
+    JobRing jobs;
     std::atomic<size_t> queued{0};  // jobs.size(), for the worker's look without the lock
     std::vector<int> toClose;       // copies named by the run, closed by the worker
+    std::vector<int> closing;       // the worker's own: those it is closing now
     std::vector<Made> made;   // in no order: the worker and the run both make copies
     std::string busyWith;     // the source the worker is copying now (as the run names it); empty when it waits
     uint64_t generation = 0;  // moved on by a drop: a copy begun before it is not kept
     uint64_t nextSeq = 0;
-    // The DOS folders new files were copied to in this run, with their host paths.
-    std::unordered_map<std::string, std::string> folders;
+    // The DOS folders new files were copied to in this run, with their host paths. The run's
+    // thread alone uses them: not under the lock.
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> folders;
     uint64_t used = 0;
     bool started = false;
     // Who sleeps on the conditions: a wake-up costs a system call, made only for a sleeper.
@@ -135,18 +173,17 @@ struct Ahead {
     }
 
     Job PopJob() {
-        Job job = std::move(jobs.front());
-        jobs.pop_front();
+        Job job = jobs.pop_front();
         queued.store(jobs.size(), std::memory_order_relaxed);
         return job;
     }
 
     void CloseNamed(Lock& lock) {
         if (toClose.empty()) return;
-        std::vector<int> fds;
-        fds.swap(toClose);
+        closing.assign(toClose.begin(), toClose.end());
+        toClose.clear();
         lock.unlock();
-        for (int fd : fds) close(fd);
+        for (int fd : closing) close(fd);
         lock.lock();
     }
 
@@ -201,12 +238,11 @@ std::string_view FolderOf(std::string_view dosPath) { return dosPath.substr(0, d
 
 void NoteCopyFolder(std::string_view dosTarget, const std::string& hostDir) {
     Ahead& a = TheAhead();
-    const std::string folder(FolderOf(dosTarget));
-    std::lock_guard lock(a.m);
+    const std::string_view folder = FolderOf(dosTarget);
     const auto at = a.folders.find(folder);
     if (at != a.folders.end() && at->second == hostDir) return;
     if (a.folders.size() >= kFolders) a.folders.clear();
-    a.folders[folder] = hostDir;
+    a.folders[std::string(folder)] = hostDir;
 }
 
 namespace {
@@ -221,8 +257,8 @@ bool Settle(Ahead& a, Lock& lock, std::string_view fromDos) {
         if (x.dos == fromDos) return true;
     if (a.patient) {
         const auto asked = [&] {
-            for (const Job& j : a.jobs)
-                if (j.dos == fromDos) return true;
+            for (size_t i = 0; i < a.jobs.size(); ++i)
+                if (a.jobs[i].dos == fromDos) return true;
             return false;
         };
         a.Wake(1);
@@ -234,7 +270,7 @@ bool Settle(Ahead& a, Lock& lock, std::string_view fromDos) {
         for (size_t i = 0; i < a.jobs.size(); ++i) {
             if (a.jobs[i].dos != fromDos) continue;
             a.DropBefore(a.jobs[i].seq);
-            a.jobs.erase(a.jobs.begin(), a.jobs.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            a.jobs.drop_front(i + 1);
             a.queued.store(a.jobs.size(), std::memory_order_relaxed);
             return false;
         }
@@ -349,18 +385,21 @@ bool DosCopyAhead(std::string_view source, std::string_view targetFolder) {
     static const bool secondCore = std::thread::hardware_concurrency() > 1;
     if (!secondCore) return false;
     Ahead& a = TheAhead();
-    Job job;
-    Lock lock(a.m);
-    if (a.InFlight() >= kAheadFiles) return false;
     // Not before a new file went to the folder: the run asks again after it made one there.
-    const auto folder = a.folders.find(std::string(targetFolder));
+    const auto folder = a.folders.find(targetFolder);
     if (folder == a.folders.end()) return false;
+    Job job;
+    {
+        Lock lock(a.m);
+        if (a.InFlight() >= kAheadFiles) return false;
+    }
     job.dir = folder->second;
     // The name is looked up without holding up the worker.
-    lock.unlock();
     if (!AskedHostPath(source, job.source)) return true;  // left to the copy in turn
     job.dos.assign(source);
-    lock.lock();
+    Lock lock(a.m);
+    // Only this thread asks: what was in flight a moment ago can only have shrunk.
+    if (a.jobs.full()) return false;
     job.seq = a.nextSeq++;
     a.jobs.push_back(std::move(job));
     a.queued.store(a.jobs.size(), std::memory_order_relaxed);

@@ -104,6 +104,8 @@ void CallPlaceHook(const std::string& hostTarget, bool placed);
 // The key of the case-insensitive name comparison: NamesEqualNoCase(a, b) exactly when
 // FoldedName(a) == FoldedName(b).
 std::u32string FoldedName(std::string_view name);
+// The same into out, whose room is kept from one call to the next.
+void FoldName(std::string_view name, std::u32string& out);
 // Joins a host directory and a name.
 std::string JoinHost(const std::string& dir, std::string_view name);
 

@@ -75,7 +75,9 @@ struct Listing {
         if (v.empty()) names.erase(it);
     }
     bool Find(std::string_view name, std::string& stored) const {
-        auto it = names.find(FoldedName(name));
+        thread_local std::u32string key;  // asked for every new name a copy makes: no allocation each time
+        FoldName(name, key);
+        auto it = names.find(key);
         if (it == names.end()) return false;
         stored = *std::min_element(it->second.begin(), it->second.end());
         return true;

@@ -116,10 +116,15 @@ bool MatchCore(std::string_view pat, std::string_view name) {
 
 namespace detail {
 
+void FoldName(std::string_view name, std::u32string& out) {
+    out.clear();
+    for (size_t i = 0; i < name.size();) out.push_back(NextFolded(name, i));
+}
+
 std::u32string FoldedName(std::string_view name) {
     std::u32string out;
     out.reserve(name.size());
-    for (size_t i = 0; i < name.size();) out.push_back(NextFolded(name, i));
+    FoldName(name, out);
     return out;
 }
 

@@ -4,6 +4,12 @@
 # included (read as fast as it comes, as a terminal would take it). Prints the seconds.
 #
 #   pty_copy.py VELTA DRIVES START_DIR "COMMAND" TARGET [/T]
+#   pty_copy.py --peer START_DIR PROGRAM [ARGS...]
+#
+# With --peer, the peer program is timed the same way: started in the same terminal, it waits for
+# an Enter typed after the same pauses, and the time runs from that Enter until it ends. Both sides
+# then start from a terminal that sat idle for the same while, which alone moves a copy of small
+# files by about 5% on this kind of machine.
 #
 # DRIVES is VELTA_DRIVES ("C=/a" or "C=/a;D=/b"); the command (without its target, so that it asks
 # for one: "SUBCOPY NORMAL") is bound to F12 by a profile made for the run, and runs over every
@@ -50,9 +56,62 @@ def read_until(fd, pattern, timeout, quiet=None):
     return seen, False
 
 
+def settle(fd, steps):
+    """Lets the terminal fall quiet as many times as velta's run does before its Enter."""
+    for _ in range(steps):
+        read_until(fd, None, 60, quiet=0.5)
+
+
+def run_peer(start, argv):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(start)
+        try:
+            os.execvp("sh", ["sh", "-c", 'read line && exec "$@"', "sh"] + argv)
+        finally:
+            os._exit(127)
+    try:
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        ended = os.pidfd_open(pid)
+        settle(fd, 4)
+        started = time.monotonic()
+        os.write(fd, b"\r")
+        status = None
+        while status is None:
+            ready, _, _ = select.select([fd, ended], [], [], 3600)
+            if not ready:
+                sys.stderr.write("the peer did not end\n")
+                return 1
+            if fd in ready:
+                try:
+                    os.read(fd, 65536)  # what it prints, taken as a terminal would
+                except OSError:
+                    pass
+            if ended in ready:
+                status = os.waitpid(pid, 0)[1]
+        finished = time.monotonic()
+        os.close(ended)
+        if status != 0:
+            sys.stderr.write("the peer ended with status %d\n" % status)
+            return 1
+        print("%.3f" % (finished - started))
+        return 0
+    finally:
+        try:
+            if os.waitpid(pid, os.WNOHANG)[0] == 0:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+        except ChildProcessError:
+            pass  # reaped above
+        os.close(fd)
+
+
 def main():
+    if len(sys.argv) >= 4 and sys.argv[1] == "--peer":
+        return run_peer(sys.argv[2], sys.argv[3:])
     if len(sys.argv) < 6:
-        print("usage: pty_copy.py VELTA DRIVES START_DIR COMMAND TARGET [/T]", file=sys.stderr)
+        print("usage: pty_copy.py VELTA DRIVES START_DIR COMMAND TARGET [/T]\n"
+              "       pty_copy.py --peer START_DIR PROGRAM [ARGS...]", file=sys.stderr)
         return 2
     velta, drives, start, command, target = sys.argv[1:6]
     velta = os.path.abspath(velta)  # the child changes folder before it starts the program

@@ -12,8 +12,10 @@
 #     WORK_DIR, another drive and file system: MOVE NORMAL against mv;
 #   - the subcopy again over the tree it made before (every file replaced) against cp -r.
 # The two sides take turns, ROUNDS times each (default 5), each into a new folder after a sync (no
-# deletion between runs: the file system's clean-up after one would slow the next unevenly), so that
-# the disk's background work falls on both alike; the medians count.
+# deletion between runs: the file system's clean-up after one would slow the next unevenly), velta
+# first in odd rounds and the peer first in even ones, so that the disk's background work and the
+# order fall on both alike; the medians count. In the pseudo-terminal, cp is typed into the same
+# kind of terminal and timed from its Enter to its end.
 #
 #   bench/copy/run.sh [BUILD_DIR] [SIZE_MB] [FILES] [WORK_DIR] [ROUNDS]
 set -euo pipefail
@@ -53,6 +55,7 @@ seconds() {  # wall seconds of "$@"
     e=$(date +%s.%N)
     awk -v s="$s" -v e="$e" 'BEGIN { print e - s }'
 }
+turns() { (( $1 % 2 )) && echo ours theirs || echo theirs ours; }  # who goes first in round $1
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # compare LABEL VELTA_ARGS... -- CP_ARGS...  (%OUT% in an argument stands for the run's target folder)
@@ -62,11 +65,16 @@ compare() {
     while [[ $1 != -- ]]; do ours+=("$1"); shift; done
     shift
     theirs=("$@")
-    for _ in $(seq 1 "$rounds"); do
-        fresh
-        o+=("$("$bin" "$work" "${ours[@]//%OUT%/OUT$run}" | awk '{ print $1 }')")
-        fresh
-        p+=("$(seconds cp "${theirs[@]//%OUT%/out$run}")")
+    local round side
+    for round in $(seq 1 "$rounds"); do
+        for side in $(turns "$round"); do
+            fresh
+            if [[ $side == ours ]]; then
+                o+=("$("$bin" "$work" "${ours[@]//%OUT%/OUT$run}" | awk '{ print $1 }')")
+            else
+                p+=("$(seconds cp "${theirs[@]//%OUT%/out$run}")")
+            fi
+        done
     done
     rm -rf "$work"/out*
     local om pm
@@ -85,11 +93,16 @@ compare "${files} files of 4 KiB, subcopy" "$work/tree/src" 'SUBCOPY NORMAL C:\%
 velta=$build/velta
 if [[ -x $velta ]] && command -v python3 >/dev/null; then
     o=() p=()
-    for _ in $(seq 1 "$rounds"); do
-        fresh
-        o+=("$(python3 "$here/pty_copy.py" "$velta" "C=$work" "$work/tree/src" 'SUBCOPY NORMAL' "C:\\OUT$run" /T)")
-        fresh
-        p+=("$(seconds cp -r --preserve=timestamps,xattr "$work/tree/src" "$work/out$run/")")
+    for round in $(seq 1 "$rounds"); do
+        for side in $(turns "$round"); do
+            fresh
+            if [[ $side == ours ]]; then
+                o+=("$(python3 "$here/pty_copy.py" "$velta" "C=$work" "$work/tree/src" 'SUBCOPY NORMAL' "C:\\OUT$run" /T)")
+            else
+                p+=("$(python3 "$here/pty_copy.py" --peer "$work" \
+                    cp -r --preserve=timestamps,xattr "$work/tree/src" "$work/out$run/")")
+            fi
+        done
     done
     rm -rf "$work"/out* "$work"/OUT*
     om=$(printf '%s\n' "${o[@]}" | median)

@@ -8,8 +8,8 @@
 #
 # With --peer, the peer program is timed the same way: started in the same terminal, it waits for
 # an Enter typed after the same pauses, and the time runs from that Enter until it ends. Both sides
-# then start from a terminal that sat idle for the same while, which alone moves a copy of small
-# files by about 5% on this kind of machine.
+# then start after the same idle while, which alone can move a copy of small files by a few percent
+# on this kind of machine.
 #
 # DRIVES is VELTA_DRIVES ("C=/a" or "C=/a;D=/b"); the command (without its target, so that it asks
 # for one: "SUBCOPY NORMAL") is bound to F12 by a profile made for the run, and runs over every
